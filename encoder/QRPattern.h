@@ -1,0 +1,172 @@
+// TQRPattern: one QR Code symbol (model 2, versions 1 to 40, levels L, M, Q,
+// H) built from a text, with all eight masked variants and their penalty
+// scores. The methods are split by pipeline stage over several .cpp files;
+// this header declares them in pipeline order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BitLine.h"
+#include "SymbolTables.h"
+
+// Result codes of CreateQRPattern. Positive codes add up: 3 is 1 and 2 at once.
+enum : int {
+  QRResultOK = 0,               // the symbol is complete
+  QRResultTooLong = -1,         // no version 1 to 40 holds the text at this level
+  QRResultBadLevel = -2,        // the level is not 1 to 4 (L, M, Q, H)
+  QRResultModeTooLow = 1,       // the mode request cannot represent the text
+  QRResultVersionTooSmall = 2,  // the version request is below the version needed
+  QRResultModeAndVersion = 3,   // both of the above
+};
+
+// Bit buffer of the data stream and of the format and version information.
+// Bit i is bit 7 - (i mod 8) of Bytes[i / 8]: bytes fill from the top down.
+struct SBitData {
+  int32_t Length = 0;              // bits appended so far; index of the next bit
+  uint8_t Bytes[10000] = {};       // room for 80000 bits; unused bytes stay zero
+  int32_t BitMask = 0;             // mask of the last bit in its byte; < 2 before a new byte
+};
+
+// One module of the matrix.
+struct SPixelData {
+  int32_t Kind = 0;       // 0 free cell (data, error correction, remainder); 100 function module
+  int32_t NextRow = -1;   // next cell of the same placement chain; -1 at its end and outside
+  int32_t NextCol = -1;
+  int32_t PrevRow = -1;   // previous cell of the chain; -1 at its start and outside
+  int32_t PrevCol = -1;
+  int32_t BitNumber = 0;  // 1-based place in its chain; 0 for function and remainder modules
+  int32_t Upward = 0;     // 1 if the placement walk met the cell moving up
+  uint8_t Value = 0;      // unmasked module, 1 dark
+  uint8_t Masked[8];      // the module under mask pattern 0 to 7, 1 dark
+};
+
+class TQRPattern {
+public:
+  TQRPattern();
+
+  // ---- Interface ----------------------------------------------------------
+
+  // Builds the symbol of text (UTF-16) with mode request mode (0 automatic,
+  // 1 numeric, 2 alphanumeric, 3 8-bit byte, 4 Kanji), version request
+  // version (0 automatic, 1 to 40 fixed, anything else automatic) and level
+  // 1 to 4 (L, M, Q, H). Returns one of the QRResult codes; never throws.
+  int CreateQRPattern(const std::u16string& text, int mode, int version, int level);
+  // Mode (1 to 4), version (0 to 40) and modules per side as they stand.
+  void GetQRModeSize(int& mode, int& version, int& moduleCount) const;
+  // The module at (row, col) of the chosen masked variant, true for dark.
+  // info: -1 for a function module, else the cell's BitNumber. False with
+  // info 0 outside the symbol or while no complete symbol is held.
+  bool GetPixelData(int row, int col, int& info) const;
+  // Penalty score of mask 0 to 7; -1 for any other mask.
+  int GetPenalty(int mask) const;
+  int GetBestMaskID() const { return BestMaskID; }
+
+  // The 8-bit code page that texts are converted to (see CodePage.h). Starts
+  // as the system's; returns false, changing nothing, for one not supported.
+  bool SetCodePage(int codePage);
+  int GetCodePage() const { return CodePage; }
+
+  // ---- Version selection (VersionSelection.cpp) ---------------------------
+
+  // Detects the mode, finds the version and applies the two requests; returns
+  // the result code. version is 0 to 40.
+  int SetQRDimension(int mode, int version);
+  // Mode of the byte text and smallest version that holds it (0 if none).
+  void RequiredQRDimension();
+  // Geometry of version v (1 to 40) by formula: modules per side, function
+  // modules (finders, separators, alignment, timing), format and version
+  // modules with the dark module, data modules, codewords, remainder bits.
+  static void GetQRDimension(int version, int& moduleCount, int& functionModules,
+                             int& infoModules, int& dataModules, int& codewords,
+                             int& remainderBits);
+  // Width in bits of the character count indicator of mode in version.
+  static int GetStrLenBits(int mode, int version);
+
+  // ---- Bit buffer ---------------------------------------------------------
+
+  static void CatBit(SBitData* bits, int bit);
+  // Appends the count low bits of value, most significant first.
+  static void CatData(SBitData* bits, int value, int count);
+
+  // ---- Data codewords (DataCodewords.cpp) ---------------------------------
+
+  // Segment, terminator, byte boundary and pad codewords: exactly 8 x D bits.
+  void AssembleDataCode(SBitData* bits);
+
+  // ---- Matrix and function patterns (MatrixPatterns.cpp) ------------------
+
+  // Fresh matrix of version (1 to 40) with its function patterns, reserved
+  // information areas and both placement chains; reports the version's
+  // geometry as counted. A version outside 1 to 40 sets all outputs to 0.
+  void AllocatePixelData(int version, int level, int& moduleCount, int& functionModules,
+                         int& infoModules, int& dataModules, int& codewords,
+                         int& remainderBits);
+  void ArrangeDetectPattern(int row, int col);  // 7 x 7 finder, top left (row, col)
+  void ArrangeAlignPattern(int row, int col);   // 5 x 5 alignment, top left (row, col)
+  int ArrangeTimingPattern();                   // cells set on still free cells
+  void ClearPattern();                          // frees the matrix
+
+  SPixelData& Pixel(int row, int col) { return Pixels[row * PixelRows + col]; }
+  const SPixelData& Pixel(int row, int col) const { return Pixels[row * PixelRows + col]; }
+
+  // ---- Codeword placement (Placement.cpp) ---------------------------------
+
+  // Writes the eight bits of codeword along a chain from (row, col) and moves
+  // the cursor on; 1 when the chain ended before or during the codeword.
+  int PutCode(int& row, int& col, unsigned char codeword);
+
+  // ---- Format and version information (FormatVersionInfo.cpp) -------------
+
+  void CreateFormatInfo(int mask, SBitData* bits);   // 15 bits for ECLevel and mask
+  void CreateVersionInfo(SBitData* bits);            // 18 bits for Version (7 to 40)
+  void ArrangeFormatPattern(const SBitData* bits);   // both copies and the dark module
+  void ArrangeVersionPattern(const SBitData* bits);  // both copies; nothing below version 7
+
+  // ---- Masking and penalty (MaskPenalty.cpp) ------------------------------
+
+  // Fills Masked[k] of every cell and DarkCount[k].
+  void GenerateApplyMaskPattern(int k);
+  // Scores masked variant k with the four penalty rules; stores Penalty[k].
+  int EvaluatePenalty(int k);
+
+  // ---- State --------------------------------------------------------------
+
+  bool Ready = false;
+  std::u16string Text;
+  int32_t Penalty[8] = {};
+  int32_t DarkCount[8] = {};
+  int32_t BestMaskID = 0;
+  int32_t DataStart = 0;  // row x 1000 + column
+  int32_t ECStart = 0;    // row x 1000 + column
+  int32_t Mode = 0;
+  int32_t Version = 0;
+  int32_t ECLevel = 0;
+  int32_t ModuleCount = 0;
+  int32_t FunctionModules = 0;
+  int32_t InfoModules = 0;
+  int32_t DataModules = 0;
+  int32_t Codewords = 0;
+  int32_t RemainderBits = 0;
+  int32_t ECCodewords[40][4];
+  int32_t ECBlocks[40][4];
+  // The matrix as one block of PixelRows x PixelRows cells, row by row;
+  // empty before the first allocation and after ClearPattern.
+  std::vector<SPixelData> Pixels;
+  int32_t PixelRows = 0;
+
+private:
+  // The text in the code page; made once per CreateQRPattern.
+  std::string ByteText;
+  int CodePage;
+
+  // Bit-line views of the matrix for masking and scoring, rebuilt per symbol:
+  // unmasked modules and free cells, by rows and by columns.
+  std::array<SBitLine, kMaxModules> ValueRows, ValueCols, FreeRows, FreeCols;
+  // Masked variant k by rows and by columns.
+  std::array<std::array<SBitLine, kMaxModules>, 8> MaskedRows, MaskedCols;
+
+  void BuildBitLines();
+};

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing Squarewise
+# need. Safe to run again: apt-get skips what is already there.
+set -eu
+
+packages="
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools
+  libqrencode-dev qrencode libqrcodegencpp-dev
+  fonts-ipafont-gothic fonts-dejavu-core
+  xvfb xauth poppler-utils
+"
+
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $packages

@@ -1,0 +1,18 @@
+// Reads a finished symbol back with zxing-cpp, an independent decoder.
+#pragma once
+
+#include <string>
+
+class TQRPattern;
+
+struct SDecoded {
+  bool Ok = false;
+  std::string Bytes;    // the decoded data bytes, no character set applied
+  std::string ECLevel;  // "L", "M", "Q" or "H" as the decoder read it
+};
+
+// Draws the chosen masked variant with a quiet zone of four modules at
+// scale pixels per module and decodes it.
+SDecoded DecodeSymbol(const TQRPattern& pattern, int scale = 2);
+// Decodes an 8-bit grey image (0 black, 255 white) of width x height.
+SDecoded DecodeGrey(const unsigned char* pixels, int width, int height);
