@@ -1,0 +1,47 @@
+// Command line of squarewise-cli: the options as a plain record and a pure
+// parser that reports bad usage as a message instead of exiting, so tests and
+// fuzzers can call it directly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info };
+
+// Largest pixels per module: a version 40 image (177 + 8 modules a side) then
+// stays below 32768 pixels a side (185 x 177 = 32745).
+constexpr int kMaxScale = 177;
+
+struct SCliOptions {
+  bool Help = false;         // -h: print the usage and stop
+  bool ShowVersion = false;  // -V: print the program version and stop
+  int Level = 2;             // 1 to 4 for L, M, Q, H
+  int Version = 0;           // 0 smallest that fits, 1 to 40 fixed
+  int Scale = 4;             // pixels per module, 1 to kMaxScale
+  std::string Output = "-";  // file name; "-" standard output
+  std::optional<EOutputType> Type;  // as given by -t; see ResolvedOutputType
+  int CodePage = 0;          // 0: the system's code page
+  bool TextGiven = false;    // false (or Text "-"): read standard input
+  std::string Text;          // the text argument, bytes as given (UTF-8 expected)
+};
+
+// Parses the arguments after the program name. Returns an empty string on
+// success, else a message naming the problem (exit status 64). Stops at the
+// first -h or -V.
+std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options);
+
+// True when the text comes from standard input.
+bool ReadsStandardInput(const SCliOptions& options);
+
+// The output type: the one given, else from the output file's extension
+// (.bmp, .png, .svg in any case), else utf8.
+EOutputType ResolvedOutputType(const SCliOptions& options);
+
+// "bmp", "png", ... for a type; the type for such a name (lower or upper case).
+const char* OutputTypeName(EOutputType type);
+std::optional<EOutputType> OutputTypeFromName(std::string_view name);
+
+// The usage text printed by -h, ended by LF.
+std::string UsageText();
