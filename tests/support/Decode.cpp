@@ -1,3 +1,6 @@
+// text() and ecLevel() as UTF-8 std::string.
+#define ZX_USE_UTF8
+
 #include "Decode.h"
 
 #include <vector>
@@ -19,8 +22,7 @@ SDecoded DecodeGrey(const unsigned char* pixels, int width, int height) {
   decoded.Ok = true;
   const ZXing::ByteArray& bytes = result.bytes();
   decoded.Bytes.assign(bytes.begin(), bytes.end());
-  const std::wstring level = result.ecLevel();
-  decoded.ECLevel.assign(level.begin(), level.end());
+  decoded.ECLevel = result.ecLevel();
   return decoded;
 }
 

@@ -12,7 +12,8 @@ struct SDecoded {
 };
 
 // Draws the chosen masked variant with a quiet zone of four modules at
-// scale pixels per module and decodes it.
-SDecoded DecodeSymbol(const TQRPattern& pattern, int scale = 2);
+// scale pixels per module and decodes it. zxing-cpp finds no version 40
+// symbol at 2 pixels a module (from any encoder), so the default is 3.
+SDecoded DecodeSymbol(const TQRPattern& pattern, int scale = 3);
 // Decodes an 8-bit grey image (0 black, 255 white) of width x height.
 SDecoded DecodeGrey(const unsigned char* pixels, int width, int height);

@@ -1,0 +1,156 @@
+#include "CodePage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+
+namespace {
+
+// The iconv name of each supported Windows code page.
+const char* IconvName(int codePage) {
+  switch (codePage) {
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1252: return "CP1252";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
+    case 1258: return "CP1258";
+    default: return nullptr;
+  }
+}
+
+// Opening a converter loads a module and costs far more than converting a
+// short text, so each thread keeps one per code page for its lifetime.
+class TConverterCache {
+public:
+  ~TConverterCache() {
+    for (auto& [codePage, cd] : Converters) iconv_close(cd);
+  }
+  iconv_t Get(int codePage) {
+    auto it = Converters.find(codePage);
+    if (it != Converters.end()) return it->second;
+    const char* name = IconvName(codePage);
+    if (!name) return reinterpret_cast<iconv_t>(-1);
+    iconv_t cd = iconv_open(name, "UTF-16LE");
+    if (cd != reinterpret_cast<iconv_t>(-1)) Converters.emplace(codePage, cd);
+    return cd;
+  }
+
+private:
+  std::map<int, iconv_t> Converters;
+};
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// UTF-16 units of the character that starts at text[i]: 2 for a surrogate
+// pair, else 1 (an unpaired surrogate counts as one character).
+size_t CharacterUnits(const std::u16string& text, size_t i) {
+  return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+}  // namespace
+
+int CodePageForLocale(const std::string& locale) {
+  if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+    return 1252;
+  // Language and territory, as in "zh_TW.UTF-8@euro" -> "zh", "TW".
+  const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+  std::string territory;
+  if (const size_t underscore = locale.find('_'); underscore != std::string::npos)
+    territory = locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+
+  if (language == "ja") return 932;
+  if (language == "zh")
+    return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+  if (language == "ko") return 949;
+  if (language == "th") return 874;
+  if (language == "vi") return 1258;
+  if (language == "el") return 1253;
+  if (language == "tr" || language == "az") return 1254;
+  if (language == "he" || language == "yi") return 1255;
+  if (language == "ar" || language == "fa" || language == "ur") return 1256;
+  if (language == "lt" || language == "lv" || language == "et") return 1257;
+  static const char* const kCentralEuropean[] = {"cs", "hu", "pl", "ro", "sk", "sl", "hr",
+                                                 "bs", "sq", "sr"};
+  static const char* const kCyrillic[] = {"ru", "uk", "be", "bg", "mk", "kk", "ky",
+                                          "mn", "tt", "tg"};
+  for (const char* l : kCentralEuropean)
+    if (language == l) return language == "sr" && locale.find("@latin") == std::string::npos ? 1251 : 1250;
+  for (const char* l : kCyrillic)
+    if (language == l) return 1251;
+  return 1252;
+}
+
+int SystemCodePage() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return CodePageForLocale(value);
+  }
+  return 1252;
+}
+
+bool CodePageSupported(int codePage) { return IconvName(codePage) != nullptr; }
+
+bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes) {
+  bytes.clear();
+  if (!CodePageSupported(codePage)) return false;
+
+  // Every supported code page keeps ASCII as it is.
+  bool ascii = true;
+  for (char16_t c : text) ascii = ascii && c < 0x80;
+  if (ascii) {
+    bytes.assign(text.begin(), text.end());
+    return true;
+  }
+
+  static thread_local TConverterCache cache;
+  iconv_t cd = cache.Get(codePage);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+
+  // iconv reads bytes: lay the text out as UTF-16LE.
+  std::string input(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    input[2 * i] = static_cast<char>(text[i] & 0xFF);
+    input[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  std::string output(text.size() * 2 + 16, '\0');
+  char* in = input.data();
+  size_t inLeft = input.size();
+  size_t written = 0;
+  auto convert = [&](char** from, size_t* fromLeft) {
+    for (;;) {
+      char* out = output.data() + written;
+      size_t outLeft = output.size() - written;
+      const size_t result = iconv(cd, from, fromLeft, &out, &outLeft);
+      written = static_cast<size_t>(out - output.data());
+      if (result != static_cast<size_t>(-1) || errno != E2BIG) return result;
+      output.resize(output.size() * 2);
+    }
+  };
+  while (inLeft > 0) {
+    if (convert(&in, &inLeft) != static_cast<size_t>(-1)) break;
+    // Not representable, or an unpaired surrogate: one "?" for the character.
+    const size_t unit = (input.size() - inLeft) / 2;
+    const size_t skip = 2 * CharacterUnits(text, unit);
+    in += skip;
+    inLeft -= skip;
+    if (written == output.size()) output.resize(output.size() * 2);
+    output[written++] = '?';
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  convert(nullptr, nullptr);  // flushes any pending state
+  bytes.assign(output.data(), written);
+  return true;
+}

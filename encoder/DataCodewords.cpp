@@ -1,0 +1,79 @@
+// The data bit stream: one segment (mode indicator, character count, the
+// characters), the terminator, the byte boundary and the pad codewords, up
+// to the data capacity D of the version and level.
+#include "QRPattern.h"
+
+#include <cstring>
+
+#include "ConsistencyMessage.h"
+
+namespace {
+
+int AlphanumericValue(char c) {
+  return static_cast<int>(std::strchr(kAlphanumericChars, c) - kAlphanumericChars);
+}
+
+}  // namespace
+
+void TQRPattern::CatBit(SBitData* bits, int bit) {
+  bits->BitMask = bits->BitMask < 2 ? 128 : bits->BitMask / 2;
+  if (bit != 0) bits->Bytes[bits->Length / 8] |= static_cast<uint8_t>(bits->BitMask);
+  ++bits->Length;
+}
+
+void TQRPattern::CatData(SBitData* bits, int value, int count) {
+  for (int k = count - 1; k >= 0; --k) CatBit(bits, (value >> k) & 1);
+}
+
+void TQRPattern::AssembleDataCode(SBitData* bits) {
+  const int dataCodewords = Codewords - ECCodewords[Version - 1][ECLevel - 1];
+  const int n = static_cast<int>(ByteText.size());
+  const char* text = ByteText.data();
+  const int countBits = GetStrLenBits(Mode, Version);
+
+  switch (Mode) {
+    case 1:  // digits in groups of three, 10 bits; a last pair 7 bits, a last digit 4
+      CatData(bits, kModeIndicator[0], 4);
+      CatData(bits, n, countBits);
+      for (int i = 0; i < n; i += 3) {
+        const int digits = n - i < 3 ? n - i : 3;
+        int value = 0;
+        for (int k = 0; k < digits; ++k) value = 10 * value + (text[i + k] - '0');
+        CatData(bits, value, digits == 3 ? 10 : digits == 2 ? 7 : 4);
+      }
+      break;
+    case 2:  // pairs as 45 x first + second in 11 bits; a last single one in 6
+      CatData(bits, kModeIndicator[1], 4);
+      CatData(bits, n, countBits);
+      for (int i = 0; i + 1 < n; i += 2)
+        CatData(bits, 45 * AlphanumericValue(text[i]) + AlphanumericValue(text[i + 1]), 11);
+      if (n % 2 == 1) CatData(bits, AlphanumericValue(text[n - 1]), 6);
+      break;
+    case 3:
+      CatData(bits, kModeIndicator[2], 4);
+      CatData(bits, n, countBits);
+      for (int i = 0; i < n; ++i) CatData(bits, static_cast<unsigned char>(text[i]), 8);
+      break;
+    case 4:
+      ShowConsistencyMessage("No support yet");
+      break;
+    default:
+      break;
+  }
+
+  // Terminator, four 0 bits: appending them only moves the length on.
+  for (int k = 0; k < 4; ++k) CatBit(bits, 0);
+  // Where the terminator ran past the last data codeword, cut it there: it
+  // keeps only the bits that fit, none when the data ends on the capacity.
+  if (bits->Length % 8 >= 1 && bits->Length % 8 <= 4 &&
+      (bits->Length + 7) / 8 == dataCodewords + 1) {
+    bits->Bytes[dataCodewords] = 0;
+    bits->Length = 8 * dataCodewords;
+  }
+  bits->BitMask = 0;
+  bits->Length = (bits->Length + 7) / 8 * 8;
+
+  for (int k = 0; bits->Length / 8 < dataCodewords; k ^= 1) CatData(bits, kPadCodewords[k], 8);
+
+  if (bits->Length != 8 * dataCodewords) ShowConsistencyMessage("Huh?2");
+}

@@ -1,0 +1,134 @@
+// The encoding pipeline and the queries of a finished symbol.
+#include "QRPattern.h"
+
+#include <iterator>
+#include <memory>
+
+#include "CodePage.h"
+#include "ConsistencyMessage.h"
+#include "FiniteFields.h"
+#include "ReedSolomon.h"
+
+TQRPattern::TQRPattern() : CodePage(SystemCodePage()) {
+  for (int v = 0; v < kMaxVersion; ++v) {
+    for (int l = 0; l < 4; ++l) {
+      ECCodewords[v][l] = kECTable[v].Codewords[l];
+      ECBlocks[v][l] = kECTable[v].Blocks[l];
+    }
+  }
+}
+
+bool TQRPattern::SetCodePage(int codePage) {
+  if (!CodePageSupported(codePage)) return false;
+  CodePage = codePage;
+  return true;
+}
+
+int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int version, int level) {
+  Ready = false;
+  Text = text;
+  ECLevel = level;
+  ConvertToCodePage(Text, CodePage, ByteText);
+
+  // A level outside L, M, Q, H has no row in the tables: refuse it, leaving
+  // the state of a text that fits no version.
+  if (level < 1 || level > 4) {
+    ECLevel = 2;
+    RequiredQRDimension();
+    ECLevel = level;
+    Version = 0;
+    GetQRDimension(0, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
+                   RemainderBits);
+    return QRResultBadLevel;
+  }
+
+  const int result = SetQRDimension(mode, version >= 0 && version <= kMaxVersion ? version : 0);
+  if (result != QRResultOK) return result;
+
+  int moduleCount, functionModules, infoModules, dataModules, codewords, remainderBits;
+  AllocatePixelData(Version, ECLevel, moduleCount, functionModules, infoModules, dataModules,
+                    codewords, remainderBits);
+
+  // The data codewords, cut into blocks: the first B - r blocks take q
+  // codewords, the last r take q + 1 (q = D div B, r = D mod B).
+  const int ecTotal = ECCodewords[Version - 1][ECLevel - 1];
+  const int blockCount = ECBlocks[Version - 1][ECLevel - 1];
+  const int dataTotal = Codewords - ecTotal;
+  const int shortLength = dataTotal / blockCount;
+  const int shortBlocks = blockCount - dataTotal % blockCount;
+  std::vector<RFFPolynomials> dataBlocks(blockCount), ecBlocks(blockCount);
+  {
+    auto stream = std::make_unique<SBitData>();
+    AssembleDataCode(stream.get());
+    const uint8_t* next = stream->Bytes;
+    for (int j = 0; j < blockCount; ++j) {
+      const int length = shortLength + (j < shortBlocks ? 0 : 1);
+      // The block's first codeword is the coefficient of the highest power.
+      dataBlocks[j].Degree = length - 1;
+      dataBlocks[j].Coefficients.assign(std::make_reverse_iterator(next + length),
+                                        std::make_reverse_iterator(next));
+      next += length;
+    }
+  }
+
+  const int ecLength = ecTotal / blockCount;
+  RReedSolomon reedSolomon;
+  for (int j = 0; j < blockCount; ++j)
+    reedSolomon.CreateCode(ecLength, &dataBlocks[j], &ecBlocks[j]);
+
+  // Interleaved placement: codeword k of every block in block order, the
+  // long blocks alone in the last pass; then the same for the error
+  // correction codewords, on their own chain.
+  int row = DataStart / 1000, col = DataStart % 1000;
+  for (int k = 0; k <= shortLength; ++k) {
+    for (int j = 0; j < blockCount; ++j) {
+      const RFFPolynomials& block = dataBlocks[j];
+      if (k > block.Degree) continue;
+      if (PutCode(row, col, block.Coefficients[block.Degree - k]) != 0)
+        ShowConsistencyMessage(j < shortBlocks ? "Huh?3" : "Huh?4");
+    }
+  }
+  row = ECStart / 1000;
+  col = ECStart % 1000;
+  for (int k = 0; k < ecLength; ++k) {
+    for (int j = 0; j < blockCount; ++j) {
+      if (PutCode(row, col, ecBlocks[j].Coefficients[ecLength - 1 - k]) != 0)
+        ShowConsistencyMessage("Huh?5");
+    }
+  }
+
+  if (Version >= 7) {
+    SBitData versionBits;
+    CreateVersionInfo(&versionBits);
+    ArrangeVersionPattern(&versionBits);
+  }
+
+  BuildBitLines();
+  for (int m = 0; m < 8; ++m) {
+    SBitData formatBits;
+    CreateFormatInfo(m, &formatBits);
+    ArrangeFormatPattern(&formatBits);
+    GenerateApplyMaskPattern(m);
+    const int penalty = EvaluatePenalty(m);
+    if (m == 0 || penalty < Penalty[BestMaskID]) BestMaskID = m;
+  }
+
+  Ready = true;
+  return QRResultOK;
+}
+
+void TQRPattern::GetQRModeSize(int& mode, int& version, int& moduleCount) const {
+  mode = Mode;
+  version = Version;
+  moduleCount = ModuleCount;
+}
+
+bool TQRPattern::GetPixelData(int row, int col, int& info) const {
+  info = 0;
+  if (!Ready || row < 0 || col < 0 || row >= ModuleCount || col >= ModuleCount) return false;
+  const SPixelData& cell = Pixel(row, col);
+  info = cell.Kind == 100 ? -1 : cell.BitNumber;
+  return cell.Masked[BestMaskID] != 0;
+}
+
+int TQRPattern::GetPenalty(int mask) const { return mask >= 0 && mask <= 7 ? Penalty[mask] : -1; }
