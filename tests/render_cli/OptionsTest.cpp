@@ -1,0 +1,166 @@
+// The command line's option parser and its strict UTF-8 input, called directly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "Utf8.h"
+
+namespace {
+
+// ---- Options ------------------------------------------------------------------
+
+struct SGoodCase {
+  std::vector<std::string> Args;
+  int Level, Version, Scale;
+  const char* Output;
+  EOutputType Type;  // resolved
+  int CodePage;
+  bool Stdin;
+  const char* Text;
+};
+
+class GoodOptions : public testing::TestWithParam<SGoodCase> {};
+
+TEST_P(GoodOptions, Parse) {
+  const SGoodCase& c = GetParam();
+  SCliOptions options;
+  ASSERT_EQ(ParseCliOptions(c.Args, options), "");
+  EXPECT_EQ(options.Level, c.Level);
+  EXPECT_EQ(options.Version, c.Version);
+  EXPECT_EQ(options.Scale, c.Scale);
+  EXPECT_EQ(options.Output, c.Output);
+  EXPECT_EQ(ResolvedOutputType(options), c.Type);
+  EXPECT_EQ(options.CodePage, c.CodePage);
+  EXPECT_EQ(ReadsStandardInput(options), c.Stdin);
+  if (!c.Stdin) {
+    EXPECT_EQ(options.Text, c.Text);
+  }
+}
+
+using T = EOutputType;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodOptions,
+    testing::Values(
+        SGoodCase{{}, 2, 0, 4, "-", T::Utf8, 0, true, ""},
+        SGoodCase{{"-"}, 2, 0, 4, "-", T::Utf8, 0, true, ""},
+        SGoodCase{{"-l", "h", "-v", "40", "-s", "177", "hello"}, 4, 40, 177, "-", T::Utf8, 0, false,
+                  "hello"},
+        SGoodCase{{"--level=Q", "--qr-version=0", "--scale", "1", "x"}, 3, 0, 1, "-", T::Utf8, 0,
+                  false, "x"},
+        SGoodCase{{"-lL", "-v7", "-s9", "-oa.PNG", "x"}, 1, 7, 9, "a.PNG", T::Png, 0, false, "x"},
+        SGoodCase{{"-o", "dir.svg/out", "x"}, 2, 0, 4, "dir.svg/out", T::Utf8, 0, false, "x"},
+        SGoodCase{{"--output", "out.bmp", "--codepage", "932"}, 2, 0, 4, "out.bmp", T::Bmp, 932,
+                  true, ""},
+        SGoodCase{{"-o", "out.bmp", "-t", "INFO", "x"}, 2, 0, 4, "out.bmp", T::Info, 0, false, "x"},
+        SGoodCase{{"-t", "matrix", "--", "-v"}, 2, 0, 4, "-", T::Matrix, 0, false, "-v"},
+        SGoodCase{{"--", "--"}, 2, 0, 4, "-", T::Utf8, 0, false, "--"},
+        SGoodCase{{""}, 2, 0, 4, "-", T::Utf8, 0, false, ""},
+        SGoodCase{{"text", "--codepage=1252"}, 2, 0, 4, "-", T::Utf8, 1252, false, "text"}));
+
+struct SBadCase {
+  std::vector<std::string> Args;
+  const char* Message;  // part of the message
+};
+
+class BadOptions : public testing::TestWithParam<SBadCase> {};
+
+TEST_P(BadOptions, NameTheProblem) {
+  SCliOptions options;
+  const std::string message = ParseCliOptions(GetParam().Args, options);
+  EXPECT_NE(message.find(GetParam().Message), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    testing::Values(SBadCase{{"--bogus"}, "unknown option '--bogus'"},
+                    SBadCase{{"-x"}, "unknown option '-x'"},
+                    SBadCase{{"--lev", "M"}, "unknown option '--lev'"},
+                    SBadCase{{"-l"}, "option '-l' needs a value"},
+                    SBadCase{{"x", "--output"}, "option '--output' needs a value"},
+                    SBadCase{{"-l", "X"}, "bad level 'X'"},
+                    SBadCase{{"-l", "MM"}, "bad level 'MM'"},
+                    SBadCase{{"-v", "41"}, "bad QR Code version '41'"},
+                    SBadCase{{"-v", "-1"}, "bad QR Code version '-1'"},
+                    SBadCase{{"-v", " 4"}, "bad QR Code version ' 4'"},
+                    SBadCase{{"-s", "0"}, "bad scale '0'"},
+                    SBadCase{{"-s", "178"}, "below 32768 pixels"},
+                    SBadCase{{"-s", "99999999999"}, "bad scale"},
+                    SBadCase{{"-t", "jpeg"}, "unknown output type 'jpeg'"},
+                    SBadCase{{"-o", ""}, "empty output file name"},
+                    SBadCase{{"--codepage", "65001"}, "code page '65001' for '--codepage' is not supported"},
+                    SBadCase{{"--codepage", "abc"}, "code page 'abc'"},
+                    SBadCase{{"--help=1"}, "takes no value"},
+                    SBadCase{{"one", "two"}, "more than one text"}));
+
+TEST(Options, HelpAndVersionStopTheParse) {
+  SCliOptions options;
+  EXPECT_EQ(ParseCliOptions({"-h", "--bogus"}, options), "");
+  EXPECT_TRUE(options.Help);
+  SCliOptions version;
+  EXPECT_EQ(ParseCliOptions({"-l", "Q", "--version", "-s", "0"}, version), "");
+  EXPECT_TRUE(version.ShowVersion);
+  EXPECT_FALSE(version.Help);
+  EXPECT_NE(UsageText().find("--codepage N"), std::string::npos);
+}
+
+// ---- UTF-8 ------------------------------------------------------------------------
+
+TEST(DecodeUtf8, WellFormedTextOfEveryLength) {
+  std::u16string text;
+  SUtf8Error error;
+  ASSERT_TRUE(DecodeUtf8("", text, error));
+  EXPECT_EQ(text, u"");
+  // 1, 2, 3 and 4 bytes, the limits of each length, and NUL.
+  ASSERT_TRUE(DecodeUtf8(std::string("A\0\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"
+                                     "\xE6\x97\xA5\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\xED\x9F\xBF",
+                                     27),
+                         text, error));
+  EXPECT_EQ(text, std::u16string(u"A\0\x7F\x80\x7FF\x800\xFFFF\x65E5\xD800\xDC00\xDBFF\xDFFF\xD7FF", 13));
+}
+
+struct SBadUtf8 {
+  std::string Bytes;
+  size_t Offset;
+  const char* Reason;
+};
+
+class BadUtf8 : public testing::TestWithParam<SBadUtf8> {};
+
+TEST_P(BadUtf8, RefusedAtTheOffsetOfTheSequence) {
+  std::u16string text;
+  SUtf8Error error;
+  ASSERT_FALSE(DecodeUtf8(GetParam().Bytes, text, error));
+  EXPECT_EQ(error.Offset, GetParam().Offset);
+  EXPECT_EQ(error.Reason, GetParam().Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadUtf8,
+    testing::Values(SBadUtf8{"ab\x80", 2, "continuation byte without a lead byte"},
+                    SBadUtf8{"\xC0\xAF", 0, "overlong encoding"},
+                    SBadUtf8{"x\xC1\xBF", 1, "overlong encoding"},
+                    SBadUtf8{"\xE0\x9F\xBF", 0, "overlong encoding"},
+                    SBadUtf8{"\xF0\x8F\xBF\xBF", 0, "overlong encoding"},
+                    SBadUtf8{"ok\xED\xA0\x80", 2, "encoded surrogate"},
+                    SBadUtf8{"\xED\xBF\xBF", 0, "encoded surrogate"},
+                    SBadUtf8{"\xF4\x90\x80\x80", 0, "code point above U+10FFFF"},
+                    SBadUtf8{"\xF5\x80\x80\x80", 0, "code point above U+10FFFF"},
+                    SBadUtf8{"\xFF", 0, "code point above U+10FFFF"},
+                    SBadUtf8{"abc\xE6\x97", 3, "sequence cut short by the end of the text"},
+                    SBadUtf8{"\xF0\x90\x80", 0, "sequence cut short by the end of the text"},
+                    SBadUtf8{"\xE6" "A\x97", 0, "sequence cut short"},
+                    SBadUtf8{"\xC3\xA9\xC3\xC3\xA9", 2, "sequence cut short"}));
+
+TEST(WithoutFinalLineBreak, RemovesOneLfOrCrLf) {
+  EXPECT_EQ(WithoutFinalLineBreak("abc\n"), "abc");
+  EXPECT_EQ(WithoutFinalLineBreak("abc\r\n"), "abc");
+  EXPECT_EQ(WithoutFinalLineBreak("abc\n\n"), "abc\n");
+  EXPECT_EQ(WithoutFinalLineBreak("abc\r"), "abc\r");
+  EXPECT_EQ(WithoutFinalLineBreak("a\nb"), "a\nb");
+  EXPECT_EQ(WithoutFinalLineBreak("\r\n"), "");
+  EXPECT_EQ(WithoutFinalLineBreak(""), "");
+}
+
+}  // namespace

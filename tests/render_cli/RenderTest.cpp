@@ -1,0 +1,383 @@
+// The render library against the image rule (quiet zone of four modules, M x M
+// pixels per module, read per pixel through GetPixelData) and against
+// independent readers: zxing-cpp for the image, QImage for the files,
+// QXmlStreamReader for the SVG.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "Decode.h"
+#include "QRPattern.h"
+#include "SymbolRender.h"
+
+namespace {
+
+std::unique_ptr<TQRPattern> Encode(const std::u16string& text, int version, int level,
+                                   int* result = nullptr) {
+  auto pattern = std::make_unique<TQRPattern>();
+  EXPECT_TRUE(pattern->SetCodePage(1252));
+  const int r = pattern->CreateQRPattern(text, 0, version, level);
+  if (result) *result = r;
+  else EXPECT_EQ(r, QRResultOK);
+  return pattern;
+}
+
+int ModuleCount(const TQRPattern& pattern) {
+  int mode = 0, version = 0, n = 0;
+  pattern.GetQRModeSize(mode, version, n);
+  return n;
+}
+
+bool Dark(const TQRPattern& pattern, int row, int col) {
+  int info = 0;
+  return pattern.GetPixelData(row, col, info);
+}
+
+// The image rule pixel by pixel, as the slow reference.
+QImage RuleImage(const TQRPattern& pattern, int m) {
+  const int n = ModuleCount(pattern);
+  const int side = (n + 8) * m;
+  QImage image(side, side, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int y = 0; y < n * m; ++y)
+    for (int x = 0; x < n * m; ++x)
+      if (Dark(pattern, y / m, x / m)) image.setPixel(4 * m + x, 4 * m + y, qRgb(0, 0, 0));
+  return image;
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+bool AllWhite(const QImage& image) {
+  const QImage rgb = Rgb(image);
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x)
+      if (rgb.pixel(x, y) != qRgb(255, 255, 255)) return false;
+  return true;
+}
+
+std::string Grey(const QImage& image) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  std::string pixels;
+  for (int y = 0; y < grey.height(); ++y)
+    pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+  return pixels;
+}
+
+// ---- The image ---------------------------------------------------------------
+
+struct SImageCase {
+  const char16_t* Text;
+  int Version;
+  int Level;
+  int Multiplier;
+  const char* Bytes;  // the text in code page 1252
+};
+
+class SymbolImage : public testing::TestWithParam<SImageCase> {};
+
+TEST_P(SymbolImage, EqualsThePixelRuleAndDecodes) {
+  const SImageCase& c = GetParam();
+  auto pattern = Encode(c.Text, c.Version, c.Level);
+  const int n = ModuleCount(*pattern);
+  const QImage image = RenderSymbolImage(*pattern, c.Multiplier);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.format(), QImage::Format_Mono);
+  EXPECT_EQ(image.width(), (n + 8) * c.Multiplier);
+  EXPECT_EQ(image.height(), image.width());
+  EXPECT_EQ(SymbolImageSide(n, c.Multiplier), image.width());
+  EXPECT_TRUE(Rgb(image) == RuleImage(*pattern, c.Multiplier));
+
+  const std::string grey = Grey(image);
+  const SDecoded decoded =
+      DecodeGrey(reinterpret_cast<const unsigned char*>(grey.data()), image.width(), image.height());
+  ASSERT_TRUE(decoded.Ok);
+  EXPECT_EQ(decoded.Bytes, c.Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SymbolImage,
+    testing::Values(SImageCase{u"01234567", 1, 2, 1, "01234567"},
+                    SImageCase{u"01234567", 1, 2, 2, "01234567"},
+                    // Bit runs that start and end inside a byte of the scanline.
+                    SImageCase{u"HELLO WORLD", 0, 3, 3, "HELLO WORLD"},
+                    SImageCase{u"Grüße aus Köln", 7, 1, 5, "Gr\xFC\xDF" "e aus K\xF6ln"},
+                    SImageCase{u"https://example.org/a?b=c", 12, 4, 9,
+                               "https://example.org/a?b=c"}));
+
+TEST(SymbolImageEdges, Version1AtMultiplier2) {
+  auto pattern = Encode(u"01234567", 1, 2);
+  const QImage image = Rgb(RenderSymbolImage(*pattern, 2));
+  ASSERT_EQ(image.width(), 58);
+  // The top left finder's corner module is the first dark pixel: all rows
+  // above pixel row 8 and all pixels left of it in row 8 are quiet zone.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 58; ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(image.pixel(x, 8), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(8, 8), qRgb(0, 0, 0));
+  // The symbol ends at pixel 49: the top right finder's last column.
+  EXPECT_EQ(image.pixel(49, 8), qRgb(0, 0, 0));
+  for (int x = 50; x < 58; ++x) EXPECT_EQ(image.pixel(x, 8), qRgb(255, 255, 255));
+}
+
+TEST(SymbolImageEdges, NoImageForMultiplierZeroOrLess) {
+  auto pattern = Encode(u"01234567", 1, 2);
+  EXPECT_EQ(SymbolImageSide(21, 0), 0);
+  EXPECT_EQ(SymbolImageSide(21, -3), 0);
+  EXPECT_TRUE(RenderSymbolImage(*pattern, 0).isNull());
+  EXPECT_TRUE(RenderSymbolImage(*pattern, -1).isNull());
+  QImage target(10, 10, QImage::Format_RGB32);
+  target.fill(Qt::red);
+  QPainter painter(&target);
+  PaintSymbol(painter, *pattern, 0, target.rect());
+  painter.end();
+  EXPECT_EQ(target.pixel(5, 5), QColor(Qt::red).rgb());
+}
+
+TEST(SymbolImageEdges, FailedEncodingGivesAnAllWhiteImage) {
+  int result = 0;
+  // 3000 bytes at level H: more than version 40 holds.
+  auto tooLong = Encode(std::u16string(3000, u'a'), 0, 4, &result);
+  ASSERT_EQ(result, QRResultTooLong);
+  QImage image = RenderSymbolImage(*tooLong, 3);
+  EXPECT_EQ(image.width(), (17 + 8) * 3);
+  EXPECT_TRUE(AllWhite(image));
+
+  // A complete symbol, then a refused one on the same object: the old matrix
+  // must not show through.
+  auto pattern = Encode(u"01234567", 1, 2);
+  ASSERT_EQ(pattern->CreateQRPattern(std::u16string(100, u'7'), 0, 1, 2), QRResultVersionTooSmall);
+  image = RenderSymbolImage(*pattern, 2);
+  EXPECT_EQ(image.width(), (21 + 8) * 2);
+  EXPECT_TRUE(AllWhite(image));
+  std::string lightRows;
+  for (int row = 0; row < 21; ++row) lightRows += std::string(21, '0') + '\n';
+  EXPECT_EQ(SymbolMatrixText(*pattern), lightRows);
+}
+
+// ---- Painting ------------------------------------------------------------------
+
+class PaintSymbolRect : public testing::TestWithParam<QRect> {};
+
+TEST_P(PaintSymbolRect, PaintsOnlyTheExposedRectWithTheImagePixels) {
+  const int m = 3;
+  auto pattern = Encode(u"PAINT 123", 2, 2);
+  const QImage reference = Rgb(RenderSymbolImage(*pattern, m));
+  const QRect exposed = GetParam();
+  QImage target(reference.size(), QImage::Format_RGB32);
+  target.fill(Qt::red);
+  QPainter painter(&target);
+  PaintSymbol(painter, *pattern, m, exposed);
+  painter.end();
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x) {
+      const QRgb expected = exposed.contains(x, y) ? reference.pixel(x, y) : QColor(Qt::red).rgb();
+      ASSERT_EQ(target.pixel(x, y), expected) << "pixel " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, PaintSymbolRect,
+                         testing::Values(QRect(0, 0, 99, 99),     // the whole image (25 x 3 + 24)
+                                         QRect(13, 7, 31, 23),    // odd, cutting modules
+                                         QRect(50, 61, 1, 1),     // one pixel
+                                         QRect(-5, 80, 200, 40),  // reaching beyond the image
+                                         QRect(0, 0, 12, 99)));   // only quiet zone
+
+// ---- Files -----------------------------------------------------------------------
+
+TEST(WriteSymbolImage, BmpAndPngReadBackAsTheImageAtOneBitPerPixel) {
+  QTemporaryDir dir;
+  auto pattern = Encode(u"Squarewise", 3, 3);
+  const QImage image = RenderSymbolImage(*pattern, 4);
+  for (const char* format : {"BMP", "PNG"}) {
+    SCOPED_TRACE(format);
+    const QString path = dir.filePath(QStringLiteral("symbol.") + format);
+    QString error;
+    ASSERT_TRUE(WriteSymbolImage(*pattern, 4, path, format, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    const QImage read(path, format);
+    EXPECT_TRUE(Rgb(read) == Rgb(image));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (QByteArray(format) == "BMP") {
+      ASSERT_GT(bytes.size(), 30);
+      EXPECT_EQ(bytes.left(2), "BM");
+      EXPECT_EQ(bytes[28], 1) << "bits per pixel";
+      // Version 3 at 4 pixels: 148 pixels a row in 20 bytes (padded to 4),
+      // 148 rows, after the two headers and the two-colour palette.
+      EXPECT_EQ(bytes.size(), 14 + 40 + 8 + 20 * 148);
+    } else {
+      EXPECT_EQ(bytes[24], 1) << "PNG bit depth";
+    }
+  }
+}
+
+TEST(WriteSymbolImage, FailureNamesTheFileAndLeavesNothing) {
+  QTemporaryDir dir;
+  auto pattern = Encode(u"Squarewise", 0, 2);
+  QString error;
+  const QString missing = dir.filePath("no-such-folder/symbol.png");
+  EXPECT_FALSE(WriteSymbolImage(*pattern, 4, missing, "PNG", &error));
+  EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+  EXPECT_TRUE(error.contains("No such file or directory")) << error.toStdString();
+
+  // A folder in the way of the file.
+  const QString folder = dir.filePath("folder.bmp");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  error.clear();
+  EXPECT_FALSE(WriteSymbolImage(*pattern, 4, folder, "BMP", &error));
+  EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+
+  // Nothing to write: the message says so and the old file stays.
+  const QString kept = dir.filePath("kept.bmp");
+  ASSERT_TRUE(WriteSymbolImage(*pattern, 1, kept, "BMP", &error));
+  const qint64 size = QFileInfo(kept).size();
+  error.clear();
+  EXPECT_FALSE(WriteSymbolImage(*pattern, 0, kept, "BMP", &error));
+  EXPECT_TRUE(error.contains(kept) && error.contains("empty")) << error.toStdString();
+  EXPECT_EQ(QFileInfo(kept).size(), size);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.bmp"});
+}
+
+// ---- SVG, matrix and terminal text ------------------------------------------------
+
+// Module grid (quiet zone included) of the dark path's "MX,Yh<L>v1h-<L>z" runs.
+std::vector<std::string> GridOfPath(const QString& d, int side) {
+  std::vector<std::string> grid(side, std::string(side, '0'));
+  static const QRegularExpression run(QStringLiteral("^M(\\d+),(\\d+)h(\\d+)v1h-(\\d+)z$"));
+  for (const QString& part : d.split(' ', Qt::SkipEmptyParts)) {
+    const auto match = run.match(part);
+    EXPECT_TRUE(match.hasMatch()) << part.toStdString();
+    const int x = match.captured(1).toInt(), y = match.captured(2).toInt();
+    const int length = match.captured(3).toInt();
+    EXPECT_EQ(length, match.captured(4).toInt());
+    for (int k = 0; k < length; ++k) grid.at(y).at(x + k) = '1';
+  }
+  return grid;
+}
+
+std::vector<std::string> ExpectedGrid(const TQRPattern& pattern) {
+  const int n = ModuleCount(pattern);
+  std::vector<std::string> grid(n + 8, std::string(n + 8, '0'));
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      if (Dark(pattern, r, c)) grid[r + 4][c + 4] = '1';
+  return grid;
+}
+
+TEST(SymbolSvg, ParsesWithViewBoxInModulesAndThePathOfTheDarkModules) {
+  auto pattern = Encode(u"SVG 42", 2, 1);
+  const QByteArray svg = SymbolSvg(*pattern, 5);
+  QXmlStreamReader xml(svg);
+  QString viewBox, width, height, d;
+  int paths = 0;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"svg") {
+      EXPECT_EQ(xml.namespaceUri(), u"http://www.w3.org/2000/svg");
+      viewBox = xml.attributes().value("viewBox").toString();
+      width = xml.attributes().value("width").toString();
+      height = xml.attributes().value("height").toString();
+    } else if (xml.name() == u"path") {
+      ++paths;
+      d = xml.attributes().value("d").toString();
+    }
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(viewBox, "0 0 33 33");  // version 2: 25 modules and the quiet zone
+  EXPECT_EQ(width, "165");
+  EXPECT_EQ(height, "165");
+  EXPECT_EQ(paths, 1);
+  EXPECT_EQ(GridOfPath(d, 33), ExpectedGrid(*pattern));
+}
+
+TEST(SymbolMatrixText, EqualsGetPixelData) {
+  auto pattern = Encode(u"MATRIX", 1, 4);
+  std::string expected;
+  for (int r = 0; r < 21; ++r) {
+    for (int c = 0; c < 21; ++c) expected += Dark(*pattern, r, c) ? '1' : '0';
+    expected += '\n';
+  }
+  EXPECT_EQ(SymbolMatrixText(*pattern), expected);
+}
+
+TEST(SymbolTerminalText, HalfBlocksShowTheLightModules) {
+  auto pattern = Encode(u"TERMINAL", 1, 2);
+  const QString text = QString::fromStdString(SymbolTerminalText(*pattern));
+  ASSERT_TRUE(text.endsWith('\n'));
+  const QStringList lines = text.chopped(1).split('\n');
+  ASSERT_EQ(lines.size(), 15);  // 29 module rows, two a line
+  // Read the blocks back into modules: a light half is drawn, a dark one is background.
+  std::vector<std::string> grid(30, std::string(29, '?'));
+  for (int line = 0; line < 15; ++line) {
+    ASSERT_EQ(lines[line].size(), 29) << line;
+    for (int col = 0; col < 29; ++col) {
+      const QChar cell = lines[line][col];
+      const bool upperLight = cell == u'\u2588' || cell == u'\u2580';
+      const bool lowerLight = cell == u'\u2588' || cell == u'\u2584';
+      ASSERT_TRUE(upperLight || lowerLight || cell == u' ') << int(cell.unicode());
+      grid[2 * line][col] = upperLight ? '0' : '1';
+      grid[2 * line + 1][col] = lowerLight ? '0' : '1';
+    }
+  }
+  EXPECT_EQ(grid.back(), std::string(29, '1')) << "below the last row: background";
+  grid.pop_back();
+  EXPECT_EQ(grid, ExpectedGrid(*pattern));
+}
+
+// ---- Information lines --------------------------------------------------------------
+
+TEST(InformationLines, SixLinesForANumericVersion1Symbol) {
+  auto pattern = Encode(u"0123456789", 0, 2);
+  const QStringList lines = InformationLines(*pattern);
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(lines[0], "Version : 1");
+  EXPECT_EQ(lines[1], "Numeric mode");
+  EXPECT_EQ(lines[2], "Module size : 21 x 21");
+  EXPECT_EQ(lines[3], "Mask score;");
+  ASSERT_EQ(lines[4].size(), 8 * 7);
+  for (int mask = 0; mask < 8; ++mask) {
+    const QString field = lines[4].mid(7 * mask, 7);
+    EXPECT_EQ(field.trimmed().toInt(), pattern->GetPenalty(mask));
+    EXPECT_EQ(field, field.trimmed().rightJustified(7)) << "right-aligned";
+  }
+  EXPECT_EQ(lines[5], QStringLiteral("Best mask ID : %1").arg(pattern->GetBestMaskID()));
+}
+
+TEST(InformationLines, ScoresInSevenColumnsAndTheStateAfterARefusal) {
+  auto pattern = Encode(u"HELLO", 0, 2);
+  pattern->Penalty[0] = 312;
+  pattern->Penalty[1] = 1045;
+  pattern->Penalty[2] = 999999;
+  EXPECT_TRUE(InformationLines(*pattern)[4].startsWith("    312   1045 999999"));
+
+  // A refused encoding: the refused size with the last complete symbol's scores.
+  const QString scores = InformationLines(*pattern)[4];
+  const int best = pattern->GetBestMaskID();
+  ASSERT_EQ(pattern->CreateQRPattern(std::u16string(100, u'7'), 0, 1, 2), QRResultVersionTooSmall);
+  const QStringList lines = InformationLines(*pattern);
+  EXPECT_EQ(lines[0], "Version : 1");
+  EXPECT_EQ(lines[1], "Numeric mode");
+  EXPECT_EQ(lines[4], scores);
+  EXPECT_EQ(lines[5], QStringLiteral("Best mask ID : %1").arg(best));
+}
+
+TEST(ModeName, NamesOfTheThreeModes) {
+  EXPECT_EQ(ModeName(1), "Numeric mode");
+  EXPECT_EQ(ModeName(2), "Alpha-Numeric mode");
+  EXPECT_EQ(ModeName(3), "8bit-Byte mode");
+  EXPECT_TRUE(ModeName(0).isEmpty());
+  EXPECT_TRUE(ModeName(4).isEmpty());
+}
+
+}  // namespace
