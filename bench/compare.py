@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Prints the median time per symbol of each encoder and case from a Google
+Benchmark JSON file, with each encoder's ratio to libqrencode."""
+import json
+import sys
+
+data = json.load(open(sys.argv[1]))
+medians = {}
+for b in data["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    name = b["run_name"]
+    unit = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
+    medians[name] = (b["real_time"] * unit, b)
+
+encoders = ["squarewise", "qrencode", "zxing", "qrcodegen"]
+cases = sorted({n.split("/", 1)[1] for n in medians if n.split("/", 1)[0] in encoders})
+print("| case | " + " | ".join(f"{e} (us)" for e in encoders) + " | squarewise / qrencode |")
+print("|---" * (len(encoders) + 2) + "|")
+for case in cases:
+    row = [medians.get(f"{e}/{case}", (None,))[0] for e in encoders]
+    cells = [f"{t:.2f}" if t is not None else "-" for t in row]
+    ratio = f"{row[0] / row[1]:.3f}" if row[0] and row[1] else "-"
+    print(f"| {case} | " + " | ".join(cells) + f" | {ratio} |")
+for name, (t, b) in sorted(medians.items()):
+    if name.startswith("render/"):
+        rate = b.get("pixels/s")
+        print(f"{name}: {t:.1f} us per image, {rate / 1e6:.0f} megapixels/s" if rate else f"{name}: {t:.1f} us")
