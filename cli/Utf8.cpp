@@ -37,8 +37,10 @@ bool DecodeUtf8(std::string_view bytes, std::u16string& text, SUtf8Error& error)
       codePoint = lead & 0x07;
       if (lead == 0xF0) secondLow = 0x90;
       if (lead == 0xF4) secondHigh = 0x8F;
-    } else {
+    } else if (lead < 0xF8) {
       return fail("code point above U+10FFFF");
+    } else {
+      return fail("byte that never occurs in UTF-8");
     }
     for (int k = 1; k < length; ++k) {
       if (i + k >= size) return fail("sequence cut short by the end of the text");

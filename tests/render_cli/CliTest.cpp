@@ -250,6 +250,8 @@ struct SFailure {
   const char* Message;  // part of standard error
 };
 
+void PrintTo(const SFailure& c, std::ostream* os) { *os << c.Name; }
+
 class CliFailure : public Cli, public testing::WithParamInterface<SFailure> {};
 
 TEST_P(CliFailure, ExitStatusAndMessageAndNoFile) {

@@ -21,6 +21,14 @@ struct SGoodCase {
   const char* Text;
 };
 
+std::string Joined(const std::vector<std::string>& args) {
+  std::string joined;
+  for (const std::string& arg : args) joined += (joined.empty() ? "'" : " '") + arg + "'";
+  return joined;
+}
+
+void PrintTo(const SGoodCase& c, std::ostream* os) { *os << Joined(c.Args); }
+
 class GoodOptions : public testing::TestWithParam<SGoodCase> {};
 
 TEST_P(GoodOptions, Parse) {
@@ -63,6 +71,8 @@ struct SBadCase {
   std::vector<std::string> Args;
   const char* Message;  // part of the message
 };
+
+void PrintTo(const SBadCase& c, std::ostream* os) { *os << Joined(c.Args); }
 
 class BadOptions : public testing::TestWithParam<SBadCase> {};
 
@@ -126,6 +136,8 @@ struct SBadUtf8 {
   const char* Reason;
 };
 
+void PrintTo(const SBadUtf8& c, std::ostream* os) { *os << testing::PrintToString(c.Bytes); }
+
 class BadUtf8 : public testing::TestWithParam<SBadUtf8> {};
 
 TEST_P(BadUtf8, RefusedAtTheOffsetOfTheSequence) {
@@ -147,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadUtf8{"\xED\xBF\xBF", 0, "encoded surrogate"},
                     SBadUtf8{"\xF4\x90\x80\x80", 0, "code point above U+10FFFF"},
                     SBadUtf8{"\xF5\x80\x80\x80", 0, "code point above U+10FFFF"},
-                    SBadUtf8{"\xFF", 0, "code point above U+10FFFF"},
+                    SBadUtf8{"\xFF", 0, "byte that never occurs in UTF-8"},
                     SBadUtf8{"abc\xE6\x97", 3, "sequence cut short by the end of the text"},
                     SBadUtf8{"\xF0\x90\x80", 0, "sequence cut short by the end of the text"},
                     SBadUtf8{"\xE6" "A\x97", 0, "sequence cut short"},

@@ -83,6 +83,10 @@ struct SImageCase {
   const char* Bytes;  // the text in code page 1252
 };
 
+void PrintTo(const SImageCase& c, std::ostream* os) {
+  *os << "version " << c.Version << " level " << c.Level << " multiplier " << c.Multiplier;
+}
+
 class SymbolImage : public testing::TestWithParam<SImageCase> {};
 
 TEST_P(SymbolImage, EqualsThePixelRuleAndDecodes) {
@@ -165,6 +169,15 @@ TEST(SymbolImageEdges, FailedEncodingGivesAnAllWhiteImage) {
 }
 
 // ---- Painting ------------------------------------------------------------------
+
+}  // namespace
+
+// Read by GoogleTest through argument-dependent lookup, so beside QRect.
+void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+
+namespace {
 
 class PaintSymbolRect : public testing::TestWithParam<QRect> {};
 
