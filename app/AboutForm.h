@@ -1,0 +1,31 @@
+// TForm5, "About Squarewise": the product picture, name, description,
+// program version and rights notice.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TForm1;
+
+class TForm5 : public QDialog {
+  Q_OBJECT
+public:
+  explicit TForm5(TForm1* owner);
+
+  QLabel* Image1 = nullptr;  // the 128 x 128 product picture
+  QLabel* Label1 = nullptr;  // "Squarewise"
+  QLabel* Label2 = nullptr;  // "QR-CODE pattern encoder"
+  QLabel* Label3 = nullptr;  // the version line
+  QLabel* Label4 = nullptr;  // the rights notice
+  QPushButton* Button1 = nullptr;  // "Close"
+
+  static const QString kRightsNotice;
+
+public slots:
+  void FormShow();
+  void Button1Click();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+};

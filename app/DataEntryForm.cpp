@@ -1,0 +1,172 @@
+#include "DataEntryForm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "MainForm.h"
+#include "QRPattern.h"
+#include "SymbolArea.h"
+
+const QString TForm2::kVersionTooSmallMessage =
+    QStringLiteral("指定された型番ではデータが収まりません！");
+const QString TForm2::kTooLongMessage =
+    QStringLiteral("指定されたデータは長すぎてQRコードでは表わせません！");
+
+namespace {
+void ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Squarewise"), text, QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+}  // namespace
+
+TForm2::TForm2(TForm1* owner) : QDialog(owner), Owner(owner) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("Configuration"));
+  QFont formFont = font();
+  formFont.setPixelSize(11);
+  setFont(formFont);
+  setFixedSize(473, 198);
+  createControls();
+}
+
+QLabel* TForm2::createEditLabel(const QString& caption, QLineEdit* edit) {
+  // The label sits to the left of its edit, ending 3 pixels before it.
+  auto* label = new QLabel(caption, this);
+  const QRect box = edit->geometry();
+  label->setGeometry(0, box.top(), box.left() - 3, box.height());
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setBuddy(edit);
+  return label;
+}
+
+void TForm2::createControls() {
+  LabeledEdit1 = new QLineEdit(this);
+  LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
+  LabeledEdit1->setGeometry(56, 8, 401, 21);
+  createEditLabel(QStringLiteral("Data :"), LabeledEdit1);
+
+  GroupBox1 = new QGroupBox(QStringLiteral("Version"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setGeometry(24, 40, 129, 57);
+  ComboBox1 = new QComboBox(GroupBox1);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setGeometry(32, 24, 57, 21);
+  ComboBox1->addItem(QStringLiteral("Auto"));
+  for (int version = 1; version <= 40; ++version) ComboBox1->addItem(QString::number(version));
+
+  GroupBox2 = new QGroupBox(QStringLiteral("EC Quality"), this);
+  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+  GroupBox2->setGeometry(176, 40, 273, 57);
+  QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
+  const char* captions[] = {"L", "M", "Q", "H"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QRadioButton(QLatin1String(captions[i]), GroupBox2);
+    button->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+    button->setGeometry(16 + 64 * i, 24, 49, 17);
+    *buttons[i] = button;
+  }
+  RadioButton2->setChecked(true);
+
+  LabeledEdit2 = new QLineEdit(this);
+  LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
+  LabeledEdit2->setGeometry(80, 112, 49, 21);
+  // Only digits can be typed or pasted.
+  LabeledEdit2->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), LabeledEdit2));
+  createEditLabel(QStringLiteral("Multiplier :"), LabeledEdit2);
+
+  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(296, 160, 73, 25);
+  Button1->setDefault(true);
+  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setGeometry(384, 160, 73, 25);
+  Button2->setAutoDefault(false);
+
+  setTabOrder(LabeledEdit1, ComboBox1);
+  setTabOrder(ComboBox1, RadioButton1);
+  setTabOrder(RadioButton1, LabeledEdit2);
+  setTabOrder(LabeledEdit2, Button1);
+  setTabOrder(Button1, Button2);
+
+  connect(LabeledEdit1, &QLineEdit::textChanged, this, &TForm2::LabeledEdit1Change);
+  connect(LabeledEdit2, &QLineEdit::textChanged, this, &TForm2::LabeledEdit2Change);
+  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TForm2::FormShow() {
+  LabeledEdit1->setText(Owner->Data);
+  const bool listed = Owner->QRVersion >= 0 && Owner->QRVersion <= 40;
+  ComboBox1->setCurrentIndex(listed ? Owner->QRVersion : -1);
+  QRadioButton* levels[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+  if (Owner->ECQuality >= 1 && Owner->ECQuality <= 4) levels[Owner->ECQuality - 1]->setChecked(true);
+  LabeledEdit2->setText(QString::number(Owner->Multiplier));
+  LabeledEdit1->setFocus();
+}
+
+// OK follows the edit changed last: each handler looks at its own edit only.
+void TForm2::LabeledEdit1Change() { Button1->setEnabled(!LabeledEdit1->text().isEmpty()); }
+void TForm2::LabeledEdit2Change() { Button1->setEnabled(!LabeledEdit2->text().isEmpty()); }
+
+void TForm2::Button1Click() {
+  Owner->Data = LabeledEdit1->text();
+  Owner->QRVersion = ComboBox1->currentIndex();  // -1 without a selection: automatic
+  Owner->ECQuality = RadioButton1->isChecked()   ? 1
+                     : RadioButton2->isChecked() ? 2
+                     : RadioButton3->isChecked() ? 3
+                                                 : 4;
+  bool converted = false;
+  const int multiplier = LabeledEdit2->text().toInt(&converted, 10);
+  if (!converted) {
+    ShowMessage(this, QStringLiteral("'%1' is not a valid integer value").arg(LabeledEdit2->text()));
+    return;
+  }
+  const int previousMultiplier = Owner->Multiplier;
+  Owner->Multiplier = multiplier;
+
+  const int result =
+      Owner->QRPattern->CreateQRPattern(Owner->Data.toStdU16String(), 0, Owner->QRVersion,
+                                        Owner->ECQuality);
+  if (result == QRResultVersionTooSmall) {
+    ShowMessage(this, kVersionTooSmallMessage);
+    return;
+  }
+  if (result == QRResultTooLong) {
+    ShowMessage(this, kTooLongMessage);
+    return;
+  }
+  if (result == QRResultOK) {
+    int mode = 0, version = 0, moduleCount = 0;
+    Owner->QRPattern->GetQRModeSize(mode, version, moduleCount);
+    if (!SymbolSideDrawable(moduleCount, multiplier)) {
+      // The new symbol stands; only the multiplier is refused.
+      Owner->Multiplier = previousMultiplier;
+      const qint64 side = SymbolSide64(moduleCount, multiplier);
+      ShowMessage(this, QStringLiteral("A multiplier of %1 would make the image %2 x %2 pixels, "
+                                       "larger than the %3 pixels a side that can be drawn. "
+                                       "For this symbol the multiplier can be at most %4.")
+                            .arg(multiplier)
+                            .arg(side)
+                            .arg(kMaxSymbolSide)
+                            .arg(MaxMultiplier(moduleCount)));
+      return;
+    }
+  }
+  accept();
+}
+
+void TForm2::Button2Click() { reject(); }

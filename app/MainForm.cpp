@@ -1,0 +1,309 @@
+#include "MainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+
+#include "AboutForm.h"
+#include "DataEntryForm.h"
+#include "InformationForm.h"
+#include "ManualForm.h"
+#include "QRPattern.h"
+#include "SettingsFile.h"
+#include "SymbolArea.h"
+#include "SymbolRender.h"
+#include "VersionInfo.h"
+
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+TForm3* Form3 = nullptr;
+TForm4* Form4 = nullptr;
+TForm5* Form5 = nullptr;
+TForm6* Form6 = nullptr;
+
+namespace {
+const QString kCaption = QStringLiteral("Squarewise");
+constexpr int kClientWidth = 542;   // scroll box and status bar, without the menu
+constexpr int kClientHeight = 377;
+}  // namespace
+
+void TPaintBox::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  Owner->PaintBox1Paint(painter, event->rect());
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(kCaption);
+  QFont formFont = font();
+  formFont.setPixelSize(11);
+  setFont(formFont);
+
+  createActions();
+  createMenus();
+  createStatusBar();
+  createSymbolArea();
+
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  if (const QScreen* screen = this->screen())
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen->availableGeometry()));
+  Form4 = nullptr;
+}
+
+TForm1::~TForm1() {
+  delete Form4;
+  Form4 = nullptr;
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::createActions() {
+  auto make = [this](QAction*& action, const char* name, const QString& caption,
+                     const QKeySequence& shortcut, void (TForm1::*handler)()) {
+    action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  make(ExportFile1, "ExportFile1", QStringLiteral("Export File..."), {}, &TForm1::ExportFile1Click);
+  make(PageSetup1, "PageSetup1", QStringLiteral("Page Setup..."), {}, &TForm1::PageSetup1Click);
+  make(Print1, "Print1", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+       &TForm1::Print1Click);
+  make(Exit1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+       &TForm1::Exit1Click);
+  make(Copy1, "Copy1", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+       &TForm1::Copy1Click);
+  make(SetData1, "SetData1", QStringLiteral("Set Data..."), {}, &TForm1::SetData1Click);
+  make(Information1, "Information1", QStringLiteral("Information"), {},
+       &TForm1::Information1Click);
+  make(ReadManual1, "ReadManual1", QStringLiteral("Manual"), {}, &TForm1::ReadManual1Click);
+  make(Version1, "Version1", QStringLiteral("Version"), {}, &TForm1::Version1Click);
+  // Clipboard copy, bitmap export, page setup and printing come with their
+  // own commands; until then their items are shown but cannot be chosen.
+  for (QAction* pending : {ExportFile1, PageSetup1, Print1, Copy1}) pending->setEnabled(false);
+}
+
+void TForm1::createMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  file->setObjectName(QStringLiteral("File1"));
+  file->addAction(ExportFile1);
+  file->addSeparator();
+  file->addAction(PageSetup1);
+  file->addAction(Print1);
+  file->addSeparator();
+  file->addAction(Exit1);
+  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  edit->setObjectName(QStringLiteral("Edit1"));
+  edit->addAction(Copy1);
+  QMenu* configure = bar->addMenu(QStringLiteral("Configure"));
+  configure->setObjectName(QStringLiteral("Configure1"));
+  configure->addAction(SetData1);
+  configure->addAction(Information1);
+  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  help->setObjectName(QStringLiteral("Help1"));
+  help->addAction(ReadManual1);
+  help->addAction(Version1);
+}
+
+void TForm1::createStatusBar() {
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setFixedHeight(25);
+  StatusPanel0 = new QLabel(StatusBar1);
+  StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+  StatusPanel0->setFixedWidth(200);
+  StatusPanel1 = new QLabel(StatusBar1);
+  StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+  StatusPanel1->setFixedWidth(50);
+  StatusBar1->addWidget(StatusPanel0);
+  StatusBar1->addWidget(StatusPanel1);
+}
+
+void TForm1::createSymbolArea() {
+  ScrollBox1 = new QScrollArea(this);
+  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+  ScrollBox1->setWidgetResizable(false);
+  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  PaintBox1 = new TPaintBox(this);
+  PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+  // The symbol is painted opaque over every exposed pixel.
+  PaintBox1->setAttribute(Qt::WA_OpaquePaintEvent);
+  PaintBox1->setFixedSize(0, 0);
+  ScrollBox1->setWidget(PaintBox1);
+  setCentralWidget(ScrollBox1);
+}
+
+QString TForm1::SettingsFilePath() const {
+  if (DocumentsFolder.isEmpty()) return QString();
+  return DocumentsFolder + QStringLiteral("/Squarewise/config.txt");
+}
+
+QPrinter& TForm1::Printer() {
+  if (!PrinterObject) PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *PrinterObject;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!Shown) FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TForm1::FormShow() {
+  if (Shown) return;
+  Shown = true;
+  DocumentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!DocumentsFolder.isEmpty())
+    QDir().mkpath(DocumentsFolder + QStringLiteral("/Squarewise"));  // reported at close if it fails
+
+  const SSettings defaults;
+  QRVersion = defaults.QRVersion;
+  ECQuality = defaults.ECQuality;
+  Data = defaults.Data;
+  Multiplier = defaults.Multiplier;
+  MPI = defaults.MPI;
+  PrPosition = defaults.PrPosition;
+  PrOffsetX = defaults.PrOffsetX;
+  PrOffsetY = defaults.PrOffsetY;
+
+  const QString path = SettingsFilePath();
+  if (!path.isEmpty() && QFileInfo::exists(path)) loadfile(path);
+
+  QRPattern = std::make_unique<TQRPattern>();
+  if (CodePage != 0) QRPattern->SetCodePage(CodePage);
+  // A saved text that does not fit the saved version (or an out-of-range
+  // level from the file) leaves no complete symbol: the window shows a
+  // white square, and no message is due at start-up.
+  QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality);
+  RefreshSymbol();
+}
+
+void TForm1::FormClose() {
+  if (Closed || !Shown) return;
+  Closed = true;
+  const QString path = SettingsFilePath();
+  if (!path.isEmpty()) savefile(path);
+  QRPattern.reset();
+  delete Form4;
+  Form4 = nullptr;
+}
+
+void TForm1::loadfile(const QString& path) {
+  SSettings settings{QRVersion, ECQuality, Data, Multiplier, MPI, PrPosition, PrOffsetX, PrOffsetY};
+  QString error;
+  if (!ReadSettingsFile(path, settings, &error)) {
+    QMessageBox::warning(this, kCaption, error + QStringLiteral(" The default settings are used."));
+    return;
+  }
+  QRVersion = settings.QRVersion;
+  ECQuality = settings.ECQuality;
+  Data = settings.Data;
+  Multiplier = settings.Multiplier;
+  MPI = settings.MPI;
+  PrPosition = settings.PrPosition;
+  PrOffsetX = settings.PrOffsetX;
+  PrOffsetY = settings.PrOffsetY;
+}
+
+bool TForm1::savefile(const QString& path) {
+  const SSettings settings{QRVersion, ECQuality,  Data,      Multiplier,
+                           MPI,       PrPosition, PrOffsetX, PrOffsetY};
+  QString error;
+  if (WriteSettingsFile(path, settings, VersionInfo(), &error)) return true;
+  QMessageBox::warning(this, kCaption, error);
+  return false;
+}
+
+void TForm1::RefreshSymbol() {
+  if (!QRPattern) return;
+  int mode = 0, version = 0, moduleCount = 0;
+  QRPattern->GetQRModeSize(mode, version, moduleCount);
+  // A multiplier too large to draw (only a settings file can bring one)
+  // leaves the area empty instead of asking for an image beyond the limit.
+  const int side = SymbolSideDrawable(moduleCount, Multiplier)
+                       ? int(SymbolSide64(moduleCount, Multiplier))
+                       : 0;
+  PaintBox1->setFixedSize(side, side);
+  QString suffix;
+  switch (mode) {
+    case 1: suffix = QStringLiteral(" - Numeric mode"); break;
+    case 2: suffix = QStringLiteral(" - Alpha-Numeric mode"); break;
+    case 3: suffix = QStringLiteral(" - 8bit-Byte mode"); break;
+    default: break;
+  }
+  StatusPanel0->setText(QStringLiteral("Version:") + QString::number(version) + suffix);
+  PaintBox1->update();
+}
+
+void TForm1::PaintBox1Paint(QPainter& painter, const QRect& exposed) {
+  painter.fillRect(exposed, Qt::white);
+  if (!QRPattern) return;
+  int mode = 0, version = 0, moduleCount = 0;
+  QRPattern->GetQRModeSize(mode, version, moduleCount);
+  if (!SymbolSideDrawable(moduleCount, Multiplier)) return;
+  PaintSymbol(painter, *QRPattern, Multiplier, exposed);
+}
+
+void TForm1::BringToFront() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm1::ExportFile1Click() {}
+void TForm1::PageSetup1Click() {}
+void TForm1::Print1Click() {}
+void TForm1::Copy1Click() {}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::SetData1Click() {
+  {
+    std::unique_ptr<TForm2> dialog = std::make_unique<TForm2>(this);
+    Form2 = dialog.get();
+    dialog->exec();
+    Form2 = nullptr;
+  }
+  RefreshSymbol();
+}
+
+void TForm1::Information1Click() {
+  std::unique_ptr<TForm6> dialog = std::make_unique<TForm6>(this);
+  Form6 = dialog.get();
+  dialog->exec();
+  Form6 = nullptr;
+}
+
+void TForm1::Version1Click() {
+  std::unique_ptr<TForm5> dialog = std::make_unique<TForm5>(this);
+  Form5 = dialog.get();
+  dialog->exec();
+  Form5 = nullptr;
+}
+
+void TForm1::ReadManual1Click() {
+  if (!Form4) Form4 = new TForm4(this);
+  Form4->show();
+  Form4->raise();
+  Form4->activateWindow();
+}

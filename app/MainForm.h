@@ -1,0 +1,136 @@
+// TForm1: the main window. It owns the encoder of the run, holds the user's
+// settings as plain members that the dialogs read and write through the
+// global Form1, draws the symbol with a status line and dispatches the menu.
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QStatusBar;
+class TQRPattern;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm1;
+class TForm6;
+
+// The drawing surface inside ScrollBox1: paints the exposed rectangle
+// through its owner's PaintBox1Paint. Its size is set by TForm1, never in
+// the paint event.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+public:
+  explicit TPaintBox(TForm1* owner) : Owner(owner) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  TForm1* Owner;
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- Settings (written by the dialogs) ----------------------------------
+
+  QString DocumentsFolder;  // the user's Documents folder; empty when unknown
+  int QRVersion = 0;        // 0 automatic, 1..40 fixed
+  int ECQuality = 0;        // 1 L, 2 M, 3 Q, 4 H
+  QString Data;             // the text to encode
+  int Multiplier = 0;       // pixels per module on screen and in bitmaps
+  double MPI = 0.0;         // modules per inch when printing
+  int PrPosition = 0;       // print anchor 0..8
+  double PrOffsetX = 0.0;   // print offset to the right, millimetres
+  double PrOffsetY = 0.0;   // print offset downward, millimetres
+  std::unique_ptr<TQRPattern> QRPattern;  // created by FormShow, destroyed by FormClose
+
+  // The 8-bit code page given to the encoder when FormShow creates it; 0
+  // keeps the system's. Tests set it so that no result depends on the locale.
+  int CodePage = 0;
+
+  // ---- Components ---------------------------------------------------------
+
+  QScrollArea* ScrollBox1 = nullptr;
+  TPaintBox* PaintBox1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* StatusPanel0 = nullptr;  // panel 0 of StatusBar1: version and mode
+  QLabel* StatusPanel1 = nullptr;  // panel 1: always empty
+  QAction* ExportFile1 = nullptr;
+  QAction* PageSetup1 = nullptr;
+  QAction* Print1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* SetData1 = nullptr;
+  QAction* Information1 = nullptr;
+  QAction* ReadManual1 = nullptr;
+  QAction* Version1 = nullptr;
+
+  // <Documents>/Squarewise/config.txt, or empty when Documents is unknown.
+  QString SettingsFilePath() const;
+  // The printer of the run (page setup and printing), made on first use.
+  QPrinter& Printer();
+
+  // Reads the settings file at path into the members; a file that cannot be
+  // opened is reported in a message box and the members stay.
+  void loadfile(const QString& path);
+  // Writes the members to path atomically; a failure is reported in a
+  // message box naming the path and the reason. True when written.
+  bool savefile(const QString& path);
+
+  // Sizes PaintBox1 for the current symbol and multiplier, writes the status
+  // text and repaints. Called after every encoding and multiplier change.
+  void RefreshSymbol();
+  // Paints the exposed part of the symbol image onto PaintBox1.
+  void PaintBox1Paint(QPainter& painter, const QRect& exposed);
+
+public slots:
+  void FormShow();
+  void FormClose();
+  // Brings the window to the front for a later start of the program.
+  void BringToFront();
+
+  void ExportFile1Click();
+  void PageSetup1Click();
+  void Print1Click();
+  void Exit1Click();
+  void Copy1Click();
+  void SetData1Click();
+  void Information1Click();
+  void ReadManual1Click();
+  void Version1Click();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void createActions();
+  void createMenus();
+  void createStatusBar();
+  void createSymbolArea();
+
+  bool Shown = false;   // FormShow has run
+  bool Closed = false;  // FormClose has run
+  std::unique_ptr<QPrinter> PrinterObject;
+};
+
+// The windows of the program: the main window, the last dialog of each
+// class (null when none is open), and the manual window (null while none
+// exists).
+extern TForm1* Form1;
+extern TForm2* Form2;
+extern TForm3* Form3;
+extern TForm4* Form4;
+extern TForm5* Form5;
+extern TForm6* Form6;

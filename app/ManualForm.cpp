@@ -1,0 +1,77 @@
+#include "ManualForm.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kOuterWidth = 540;  // frame included, set at every show
+}
+
+TForm4::TForm4(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("Form4"));
+  setWindowTitle(QStringLiteral("Manual"));
+  // Sizeable, only a close box in the title bar, above other windows.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setModal(false);
+  QFont formFont = font();
+  formFont.setPixelSize(11);
+  setFont(formFont);
+  resize(1003, 396);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+  Memo1->setPlainText(ManualLines().join(u'\n'));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Memo1);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TForm4::FormShow() {
+  // The outer width includes the window frame, known once the window has
+  // been mapped; before that the frame counts as zero.
+  const int frame = frameGeometry().width() - geometry().width();
+  resize(kOuterWidth - frame, height());
+}
+
+QStringList TForm4::ManualLines() {
+  return {
+      QStringLiteral("Squarewise"),
+      QString(),
+      QStringLiteral("■できること"),
+      QStringLiteral("・テキストデータをQRコードに変換して画面に表示します．"),
+      QStringLiteral("・作成したQRコードをクリップボードにコピーできます．"),
+      QStringLiteral("・作成したQRコードをBMPファイルに出力できます．"),
+      QStringLiteral("・作成したQRコードを印刷することができます．"),
+      QString(),
+      QStringLiteral("■使い方"),
+      QStringLiteral("(1) Configure -> Set Data...メニューで次の項目を指定します．"),
+      QStringLiteral("\ta) テキストデータ"),
+      QStringLiteral("\tb) Version（型番）"),
+      QStringLiteral("\tc) ECQuality（誤り訂正能力）"),
+      QStringLiteral("\td) Multiplier（表示倍率，１モジュールを何ピクセルで表示するか）"),
+      QStringLiteral("(2) OKをクリックすると画面にQRコードが表示されます．"),
+      QStringLiteral("(3) 表示されたQRコードを次のいずれかの方法で利用できます．"),
+      QStringLiteral("\t・クリップボードにコピーしたい場合はEdit -> Copyメニューを選択します．"),
+      QStringLiteral("\t・BMPファイルにしたい場合はFile -> Export File...を選択します．"),
+      QStringLiteral("\t・印刷したい場合はFile -> Print...を選択します．"),
+      QString(),
+      QStringLiteral("■補足"),
+      QStringLiteral("JIS X 0510 : 2018に準拠するように作成しましたが実際にはサブセットになっています．"),
+      QStringLiteral("(1) データを文字列として与える機能しか持っていないのでバイナリデータのQRコード化はできません．"),
+      QStringLiteral("(2) 文字モードは指定されたテキストデータから自動認識し，単一モードですべてのデータをコード化します．したがって文字モードを混在させる機能はありません．"),
+      QStringLiteral("(3) 文字モードとして漢字モードは使用しません．テキストデータ中に漢字が含まれる場合はシフトJISコードに変換して８ビットバイトモードで対応しています．（今のところ大体これで対応できるようです．）"),
+      QStringLiteral("(4) 構造的連接モード（ひとつのデータを複数のQRコードで表わすモード）は使用できません．"),
+      QStringLiteral("また，現時点で次の問題を含んでいます．"),
+      QStringLiteral("(1) マスク処理後の失点評価に関するJIS規格書の説明文が若干不明確なため，本プログラムの失点評価がJIS規格と異なる可能性があります．→引き続き調査中"),
+  };
+}

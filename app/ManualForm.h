@@ -1,0 +1,25 @@
+// TForm4, "Manual": the modeless user manual, kept above the other windows.
+// Its close box only hides it; the main window destroys it when it closes.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+class TForm4 : public QDialog {
+  Q_OBJECT
+public:
+  explicit TForm4(QWidget* owner);
+
+  QPlainTextEdit* Memo1 = nullptr;
+
+  // The manual's 28 lines, tabs and empty lines included.
+  static QStringList ManualLines();
+
+public slots:
+  void FormShow();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,220 @@
+#include "SettingsFile.h"
+
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+// "%d" and "%08d" of an int: plain digits, never grouped.
+QString Decimal(int value, int width = 0) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+  return QString::fromLatin1(buffer);
+}
+
+bool IsBlank(QChar c) { return c.unicode() <= 32; }
+
+// The file's lines: a line ends at CR LF, at LF or at a lone CR. A last line
+// without an ending counts; an ending at the very end adds no empty line.
+QStringList SplitLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text.at(i);
+    if (c == u'\r' || c == u'\n') {
+      lines.append(text.mid(start, i - start));
+      if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n) lines.append(text.mid(start));
+  return lines;
+}
+
+// A decimal integer with an optional sign, nothing else, within int.
+bool ReadInt(const QString& field, int& value) {
+  QByteArray bytes = field.toLatin1();
+  if (field.size() != bytes.size() || bytes.isEmpty()) return false;
+  const char* first = bytes.constData();
+  const char* last = first + bytes.size();
+  if (*first == '+') ++first;
+  if (first == last || (*first == '-' && first + 1 == last)) return false;
+  int parsed = 0;
+  const auto [end, ec] = std::from_chars(first, last, parsed);
+  if (ec != std::errc() || end != last) return false;
+  value = parsed;
+  return true;
+}
+
+// A finite decimal number with an optional sign, point and exponent:
+// "7.20000000E+01", "-12.5", "72". No "inf", "nan" or hexadecimal forms.
+bool ReadReal(const QString& field, double& value) {
+  QByteArray bytes = field.toLatin1();
+  if (field.size() != bytes.size() || bytes.isEmpty()) return false;
+  const char* first = bytes.constData();
+  const char* last = first + bytes.size();
+  if (*first == '+') ++first;
+  const char* p = *first == '-' ? first + 1 : first;
+  int digits = 0;
+  while (p < last && *p >= '0' && *p <= '9') ++p, ++digits;
+  if (p < last && *p == '.') {
+    ++p;
+    while (p < last && *p >= '0' && *p <= '9') ++p, ++digits;
+  }
+  if (digits == 0) return false;
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < last && (*p == '+' || *p == '-')) ++p;
+    int exponentDigits = 0;
+    while (p < last && *p >= '0' && *p <= '9') ++p, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  if (p != last) return false;
+  double parsed = 0.0;
+  const auto [end, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
+  if (ec != std::errc() || end != last) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
+QString FormatExponent15(double value) {
+  char buffer[64];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 8);
+  QString text = ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
+  return text.toUpper().rightJustified(15, u' ');
+}
+
+QStringList SplitSettingsFields(const QString& line) {
+  QStringList fields;
+  const qsizetype n = line.size();
+  qsizetype i = 0;
+  while (i < n && IsBlank(line.at(i))) ++i;
+  while (i < n) {
+    QString field;
+    if (line.at(i) == u'"') {
+      ++i;
+      while (i < n) {
+        if (line.at(i) == u'"') {
+          if (i + 1 < n && line.at(i + 1) == u'"') {
+            field += u'"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line.at(i++);
+      }
+    }
+    while (i < n && line.at(i) != u',' && !IsBlank(line.at(i))) field += line.at(i++);
+    fields.append(field);
+    while (i < n && IsBlank(line.at(i))) ++i;
+    if (i < n && line.at(i) == u',') {
+      ++i;
+      while (i < n && IsBlank(line.at(i))) ++i;
+      if (i == n) fields.append(QString());  // a trailing comma ends an empty field
+    }
+  }
+  return fields;
+}
+
+QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
+  const QStringList lines = {
+      QStringLiteral("$SQUAREWISE,") + Decimal(versionInfo, 8),
+      QStringLiteral("$QRVERSION,") + Decimal(s.QRVersion),
+      QStringLiteral("$ECQUALITY,") + Decimal(s.ECQuality),
+      QStringLiteral("$MULTIPLIER,") + Decimal(s.Multiplier),
+      QStringLiteral("$DATA"),
+      s.Data,
+      QStringLiteral("$END"),
+      QStringLiteral("$MPI,") + FormatExponent15(s.MPI),
+      QStringLiteral("$PRPOSITION,") + Decimal(s.PrPosition),
+      QStringLiteral("$PROFFSETX,") + FormatExponent15(s.PrOffsetX),
+      QStringLiteral("$PROFFSETY,") + FormatExponent15(s.PrOffsetY),
+  };
+  QByteArray bytes = kByteOrderMark;
+  for (const QString& line : lines) {
+    bytes += line.toUtf8();
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
+  QByteArray bytes = fileBytes;
+  if (bytes.startsWith(kByteOrderMark)) bytes.remove(0, kByteOrderMark.size());
+  const QStringList lines = SplitLines(QString::fromUtf8(bytes));
+  if (lines.isEmpty()) return;
+  const QStringList head = SplitSettingsFields(lines.first());
+  if (head.isEmpty() || head.first().toUpper() != QLatin1String("$SQUAREWISE")) return;
+
+  const qsizetype n = lines.size();
+  for (qsizetype i = 1; i < n; ++i) {
+    const QStringList fields = SplitSettingsFields(lines.at(i));
+    if (fields.isEmpty()) continue;
+    const QString key = fields.first().toUpper();
+    if (key == QLatin1String("$DATA")) {
+      // Every line of the block replaces the text; the block ends at a line
+      // that reads "$END" in any letter case, or at the end of the file.
+      for (++i; i < n && lines.at(i).toUpper() != QLatin1String("$END"); ++i) s.Data = lines.at(i);
+      continue;
+    }
+    if (fields.size() < 2) continue;
+    const QString& value = fields.at(1);
+    int* intMember = key == QLatin1String("$QRVERSION")    ? &s.QRVersion
+                     : key == QLatin1String("$ECQUALITY")  ? &s.ECQuality
+                     : key == QLatin1String("$MULTIPLIER") ? &s.Multiplier
+                     : key == QLatin1String("$PRPOSITION") ? &s.PrPosition
+                                                           : nullptr;
+    double* realMember = key == QLatin1String("$MPI")         ? &s.MPI
+                         : key == QLatin1String("$PROFFSETX") ? &s.PrOffsetX
+                         : key == QLatin1String("$PROFFSETY") ? &s.PrOffsetY
+                                                              : nullptr;
+    if (intMember) ReadInt(value, *intMember);
+    if (realMember) ReadReal(value, *realMember);
+  }
+}
+
+bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = QStringLiteral("The settings file \"%1\" cannot be read: %2.")
+                   .arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+  }
+  ParseSettingsFile(file.readAll(), settings);
+  return true;
+}
+
+bool WriteSettingsFile(const QString& path, const SSettings& settings, int versionInfo,
+                       QString* error) {
+  QSaveFile file(path);
+  QString reason;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    reason = QStringLiteral("its folder cannot be created");
+  } else if (!file.open(QIODevice::WriteOnly)) {
+    reason = file.errorString();
+  } else {
+    const QByteArray bytes = FormatSettingsFile(settings, versionInfo);
+    if (file.write(bytes) != bytes.size() || !file.commit()) reason = file.errorString();
+  }
+  if (reason.isEmpty()) return true;
+  if (error)
+    *error = QStringLiteral("The settings file \"%1\" cannot be written: %2.")
+                 .arg(QDir::toNativeSeparators(path), reason);
+  return false;
+}
