@@ -17,7 +17,8 @@ namespace {
 
 bool Symbol(const std::string& encoder, const SBenchCase& c) {
   if (encoder == "squarewise") {
-    TQRPattern pattern;
+    // One encoder object for the run, as the programs use it.
+    static TQRPattern pattern;
     pattern.SetCodePage(1252);
     const std::u16string text(c.Text.begin(), c.Text.end());
     return pattern.CreateQRPattern(text, 0, c.Version, c.Level) == QRResultOK;

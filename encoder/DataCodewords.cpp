@@ -3,15 +3,11 @@
 // to the data capacity D of the version and level.
 #include "QRPattern.h"
 
-#include <cstring>
-
 #include "ConsistencyMessage.h"
 
 namespace {
 
-int AlphanumericValue(char c) {
-  return static_cast<int>(std::strchr(kAlphanumericChars, c) - kAlphanumericChars);
-}
+int AlphanumericValue(char c) { return kAlphanumericValues[static_cast<uint8_t>(c)]; }
 
 }  // namespace
 
@@ -22,7 +18,24 @@ void TQRPattern::CatBit(SBitData* bits, int bit) {
 }
 
 void TQRPattern::CatData(SBitData* bits, int value, int count) {
-  for (int k = count - 1; k >= 0; --k) CatBit(bits, (value >> k) & 1);
+  if (count > 24) {  // wider than any field of a symbol: bit by bit
+    for (int k = count - 1; k >= 0; --k) CatBit(bits, k < 31 ? (value >> k) & 1 : value < 0);
+    return;
+  }
+  if (count <= 0) return;
+  // The same bits as count calls of CatBit, a byte at a time.
+  const uint32_t field = static_cast<uint32_t>(value) & ((1u << count) - 1);
+  int length = bits->Length;
+  for (int remaining = count; remaining > 0;) {
+    const int room = 8 - length % 8;  // bits still free in the current byte
+    const int take = remaining < room ? remaining : room;
+    const uint32_t chunk = (field >> (remaining - take)) & ((1u << take) - 1);
+    bits->Bytes[length / 8] |= static_cast<uint8_t>(chunk << (room - take));
+    length += take;
+    remaining -= take;
+  }
+  bits->Length = length;
+  bits->BitMask = 1 << (7 - (length - 1) % 8);
 }
 
 void TQRPattern::AssembleDataCode(SBitData* bits) {

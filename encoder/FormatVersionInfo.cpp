@@ -27,15 +27,17 @@ int BitAt(const SBitData* bits, int i) { return (bits->Bytes[i / 8] >> (7 - i % 
 
 void TQRPattern::CreateFormatInfo(int mask, SBitData* bits) {
   const int indicator = kLevelIndicator[ECLevel - 1];
+  static const RBCH bch;
   int check = 0;
-  RBCH().CreateCode(indicator * 8 + mask, check);
+  bch.CreateCode(indicator * 8 + mask, check);
   const int format = ((indicator << 13) | (mask << 10) | check) ^ kFormatMask;
   CatData(bits, format, 15);
 }
 
 void TQRPattern::CreateVersionInfo(SBitData* bits) {
+  static const RBCH bch;
   int check = 0;
-  RBCH().CreateExCode(Version, check);
+  bch.CreateExCode(Version, check);
   CatData(bits, Version, 6);
   CatData(bits, check, 12);
 }

@@ -137,52 +137,49 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
   const int ecTotal = ECCodewords[version - 1][level - 1];
   const int dataTotal = codewords - ecTotal;
 
-  // The placement walk: column pairs from the right, zigzag up and down,
-  // right cell before left, the vertical timing column skipped.
-  int row = n - 1, right = n - 1, side = 0, upward = 1;
-  bool walking = true;
-  auto step = [&]() {
-    if (side == 1) {
-      row += upward ? -1 : 1;
-      if (row < 0 || row >= n) {
-        right -= 2;
-        if (right == 6) right = 5;
-        upward = row < 0 ? 0 : 1;
-        row = row < 0 ? 0 : n - 1;
-        if (right < 0) walking = false;
-      }
+  // The placement walk: column pairs from the right (the vertical timing
+  // column 6 never a right column), each pair zigzag up or down, right cell
+  // before left; at a turn the edge row is met again in the new pair. Free
+  // cells go to the data chain (8 x D), then to the error correction chain
+  // (8 x E); the rest are remainder cells.
+  const int dataCells = 8 * dataTotal;
+  const int chainCells = dataCells + 8 * ecTotal;
+  int taken = 0;                 // free cells met
+  SPixelData* previous = nullptr;  // the chain's last cell so far
+  int previousRow = -1, previousCol = -1;
+  auto visit = [&](int row, int col, int upward) {
+    SPixelData& cell = Pixel(row, col);
+    if (cell.Kind != 0) return;
+    if (taken == dataCells) {
+      ECStart = row * 1000 + col;
+      previous = nullptr;
+      previousRow = previousCol = -1;
     }
-    side ^= 1;
-  };
-  // Takes the next 'cells' free cells of the walk into one chain; returns
-  // the position of its first cell, -1 when none was taken.
-  auto thread = [&](int cells) {
-    int first = -1, prevRow = -1, prevCol = -1;
-    for (int k = 1; k <= cells && walking; step()) {
-      const int col = right - side;
-      SPixelData& cell = Pixel(row, col);
-      if (cell.Kind != 0) continue;
-      cell.BitNumber = k++;
+    if (taken < chainCells) {
+      cell.BitNumber = taken < dataCells ? taken + 1 : taken - dataCells + 1;
       cell.Upward = upward;
-      cell.PrevRow = prevRow;
-      cell.PrevCol = prevCol;
-      if (prevRow < 0) {
-        first = row * 1000 + col;
-      } else {
-        Pixel(prevRow, prevCol).NextRow = row;
-        Pixel(prevRow, prevCol).NextCol = col;
+      cell.PrevRow = previousRow;
+      cell.PrevCol = previousCol;
+      if (previous) {
+        previous->NextRow = row;
+        previous->NextCol = col;
       }
-      prevRow = row;
-      prevCol = col;
+      previous = &cell;
+      previousRow = row;
+      previousCol = col;
     }
-    return first;
+    ++taken;
   };
+  int upward = 1;
+  for (int right = n - 1; right >= 1; right -= 2, upward ^= 1) {
+    if (right == 6) right = 5;
+    for (int k = 0; k < n; ++k) {
+      const int row = upward ? n - 1 - k : k;
+      visit(row, right, upward);
+      visit(row, right - 1, upward);
+    }
+  }
   DataStart = (n - 1) * 1001;
-  thread(8 * dataTotal);
-  ECStart = thread(8 * ecTotal);
-
-  int remainder = 0;
-  for (; walking; step())
-    if (Pixel(row, right - side).Kind == 0) ++remainder;
+  const int remainder = taken - chainCells;
   if (remainder != remainderBits) ShowConsistencyMessage("Huh?1");
 }

@@ -1,13 +1,13 @@
 // The encoding pipeline and the queries of a finished symbol.
 #include "QRPattern.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
 #include "CodePage.h"
 #include "ConsistencyMessage.h"
 #include "FiniteFields.h"
-#include "ReedSolomon.h"
 
 TQRPattern::TQRPattern() : CodePage(SystemCodePage()) {
   for (int v = 0; v < kMaxVersion; ++v) {
@@ -58,9 +58,13 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   const int shortBlocks = blockCount - dataTotal % blockCount;
   std::vector<RFFPolynomials> dataBlocks(blockCount), ecBlocks(blockCount);
   {
-    auto stream = std::make_unique<SBitData>();
-    AssembleDataCode(stream.get());
-    const uint8_t* next = stream->Bytes;
+    // A stream never touches more than D + 1 bytes (the cut of the
+    // terminator); only those need to start at zero.
+    if (!Stream) Stream = std::make_unique<SBitData>();
+    Stream->Length = Stream->BitMask = 0;
+    std::fill_n(Stream->Bytes, dataTotal + 1, 0);
+    AssembleDataCode(Stream.get());
+    const uint8_t* next = Stream->Bytes;
     for (int j = 0; j < blockCount; ++j) {
       const int length = shortLength + (j < shortBlocks ? 0 : 1);
       // The block's first codeword is the coefficient of the highest power.
@@ -72,9 +76,8 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   }
 
   const int ecLength = ecTotal / blockCount;
-  RReedSolomon reedSolomon;
   for (int j = 0; j < blockCount; ++j)
-    reedSolomon.CreateCode(ecLength, &dataBlocks[j], &ecBlocks[j]);
+    ReedSolomon.CreateCode(ecLength, &dataBlocks[j], &ecBlocks[j]);
 
   // Interleaved placement: codeword k of every block in block order, the
   // long blocks alone in the last pass; then the same for the error
@@ -104,14 +107,18 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   }
 
   BuildBitLines();
+  // One buffer serves the eight format words: each takes the first 15 bits.
+  SBitData formatBits;
   for (int m = 0; m < 8; ++m) {
-    SBitData formatBits;
+    formatBits.Length = formatBits.BitMask = 0;
+    formatBits.Bytes[0] = formatBits.Bytes[1] = 0;
     CreateFormatInfo(m, &formatBits);
     ArrangeFormatPattern(&formatBits);
     GenerateApplyMaskPattern(m);
     const int penalty = EvaluatePenalty(m);
     if (m == 0 || penalty < Penalty[BestMaskID]) BestMaskID = m;
   }
+  StoreFormatVariants();
 
   Ready = true;
   return QRResultOK;

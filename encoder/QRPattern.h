@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BitLine.h"
+#include "ReedSolomon.h"
 #include "SymbolTables.h"
 
 // Result codes of CreateQRPattern. Positive codes add up: 3 is 1 and 2 at once.
@@ -127,7 +129,8 @@ public:
 
   // ---- Masking and penalty (MaskPenalty.cpp) ------------------------------
 
-  // Fills Masked[k] of every cell and DarkCount[k].
+  // Builds masked variant k (as bit lines) and DarkCount[k]. Function
+  // modules pass unchanged, the format information of mask k included.
   void GenerateApplyMaskPattern(int k);
   // Scores masked variant k with the four penalty rules; stores Penalty[k].
   int EvaluatePenalty(int k);
@@ -161,6 +164,10 @@ private:
   // The text in the code page; made once per CreateQRPattern.
   std::string ByteText;
   int CodePage;
+  // Kept from symbol to symbol: the Reed-Solomon coder with its generators,
+  // and the data stream's buffer (cleared as far as each symbol writes).
+  RReedSolomon ReedSolomon;
+  std::unique_ptr<SBitData> Stream;
 
   // Bit-line views of the matrix for masking and scoring, rebuilt per symbol:
   // unmasked modules and free cells, by rows and by columns.
@@ -168,5 +175,10 @@ private:
   // Masked variant k by rows and by columns.
   std::array<std::array<SBitLine, kMaxModules>, 8> MaskedRows, MaskedCols;
 
+  // Mirrors the finished matrix as bit lines, and fills Masked[0..7] of
+  // every cell, all in one pass before the mask loop.
   void BuildBitLines();
+  // After the mask loop: the format information cells of row 8 and column 8
+  // take each variant's own format bits.
+  void StoreFormatVariants();
 };

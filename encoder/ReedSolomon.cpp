@@ -3,26 +3,40 @@
 #include <algorithm>
 #include <utility>
 
-const RFFPolynomials& RReedSolomon::Generator(int n) {
-  auto it = Generators.find(n);
-  if (it != Generators.end()) return it->second;
+const RReedSolomon::SCode& RReedSolomon::Code(int n) {
+  auto it = Codes.find(n);
+  if (it != Codes.end()) return it->second;
+  SCode code;
   // g = (x + alpha^0), then times (x + alpha^i) for i = 1 .. n - 1.
-  RFFPolynomials g{1, {Field.GetAlpha(0), 1}};
+  code.Generator = {1, {Field.GetAlpha(0), 1}};
   for (int i = 1; i < n; ++i) {
     const RFFPolynomials factor{1, {Field.GetAlpha(static_cast<unsigned char>(i)), 1}};
-    Field.PolynomialMlt(&g, &factor, &g);
+    Field.PolynomialMlt(&code.Generator, &factor, &code.Generator);
   }
-  return Generators.emplace(n, std::move(g)).first->second;
+  const int degree = code.Generator.Degree;
+  code.Products.resize(256 * static_cast<size_t>(degree));
+  for (int f = 0; f < 256; ++f)
+    for (int i = 0; i < degree; ++i)
+      code.Products[f * degree + i] = Field.FFMlt(static_cast<unsigned char>(f),
+                                                  code.Generator.Coefficients[degree - 1 - i]);
+  return Codes.emplace(n, std::move(code)).first->second;
 }
 
 void RReedSolomon::CreateCode(int n, const RFFPolynomials* data, RFFPolynomials* ec) {
-  const RFFPolynomials& generator = Generator(n);
-  // x^n times the data polynomial.
-  RFFPolynomials shifted;
-  shifted.Degree = data->Degree + n;
-  shifted.Coefficients.assign(shifted.Degree + 1, 0);
-  std::copy(data->Coefficients.begin(), data->Coefficients.begin() + data->Degree + 1,
-            shifted.Coefficients.begin() + n);
-  RFFPolynomials quotient;
-  Field.PolynomialDiv(&shifted, &generator, &quotient, ec);
+  const SCode& code = Code(n);
+  const int degree = code.Generator.Degree;  // n, or 1 for n below 2
+  // Long division of data x x^n by the monic generator, one data codeword
+  // at a time from the highest power: the working remainder, highest first,
+  // drops its top codeword and takes the generator times the quotient
+  // codeword.
+  std::vector<unsigned char> remainder(degree, 0);
+  for (int k = data->Degree; k >= 0; --k) {
+    const unsigned char factor = data->Coefficients[k] ^ remainder[0];
+    std::copy(remainder.begin() + 1, remainder.end(), remainder.begin());
+    remainder[degree - 1] = 0;
+    const unsigned char* products = &code.Products[factor * degree];
+    for (int i = 0; i < degree; ++i) remainder[i] ^= products[i];
+  }
+  ec->Degree = degree - 1;
+  ec->Coefficients.assign(remainder.rbegin(), remainder.rend());
 }

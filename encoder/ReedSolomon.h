@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "FiniteFields.h"
 
@@ -16,12 +17,21 @@ public:
   // n - 1 (Degree n - 1). data is left as it was.
   void CreateCode(int n, const RFFPolynomials* data, RFFPolynomials* ec);
 
-  // The generator of degree n (leading coefficient 1). Built once per n and
-  // kept: a symbol's blocks all use the same n.
-  const RFFPolynomials& Generator(int n);
+  // The generator of degree n (leading coefficient 1).
+  const RFFPolynomials& Generator(int n) { return Code(n).Generator; }
 
   RFiniteFields Field;
 
 private:
-  std::map<int, RFFPolynomials> Generators;
+  // What a code of n error correction codewords needs, built once per n:
+  // all the blocks of a symbol, and most symbols, share one n.
+  struct SCode {
+    RFFPolynomials Generator;
+    // Products[f * n + i]: f times the coefficient of x^(n-1-i) of the
+    // generator, so one step of the long division is one row of XORs.
+    std::vector<unsigned char> Products;
+  };
+  const SCode& Code(int n);
+
+  std::map<int, SCode> Codes;
 };

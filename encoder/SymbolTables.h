@@ -3,6 +3,7 @@
 // pattern counts and codeword capacities are computed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int kMaxVersion = 40;
@@ -70,6 +71,22 @@ constexpr int kCountBitsKanji[3] = {8, 10, 12};
 // The character sets; an alphanumeric character's value is its position.
 constexpr char kNumericChars[] = "0123456789";
 constexpr char kAlphanumericChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+
+// Looked up per byte of a text, computed from the two sets: the smallest
+// mode that holds the byte (1 digit, 2 other alphanumeric, 3 any other
+// byte), and the value of an alphanumeric character.
+constexpr std::array<uint8_t, 256> kByteModes = [] {
+  std::array<uint8_t, 256> modes{};
+  modes.fill(3);
+  for (const char* c = kAlphanumericChars; *c; ++c) modes[static_cast<uint8_t>(*c)] = 2;
+  for (const char* c = kNumericChars; *c; ++c) modes[static_cast<uint8_t>(*c)] = 1;
+  return modes;
+}();
+constexpr std::array<uint8_t, 256> kAlphanumericValues = [] {
+  std::array<uint8_t, 256> values{};
+  for (int i = 0; kAlphanumericChars[i]; ++i) values[static_cast<uint8_t>(kAlphanumericChars[i])] = i;
+  return values;
+}();
 
 // Pad codewords, used alternately from the first.
 constexpr uint8_t kPadCodewords[2] = {0xEC, 0x11};

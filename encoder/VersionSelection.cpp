@@ -2,7 +2,6 @@
 // it takes, and the smallest version that holds them at the level.
 #include "QRPattern.h"
 
-#include <cstring>
 
 namespace {
 
@@ -16,16 +15,15 @@ int DataBits(int mode, int n) {
   }
 }
 
-// Mode of the byte text: 1 numeric, 2 alphanumeric, 3 8-bit byte. A byte of
-// 0x80 or more settles 3 at once; so does any byte outside the alphanumeric
-// set. (The NUL byte is no character of either set.)
+// Mode of the byte text: 1 numeric, 2 alphanumeric, 3 8-bit byte. The
+// first byte that needs byte mode (0x80 or more, or any byte outside the
+// alphanumeric set) settles it.
 int DetectMode(const std::string& bytes) {
   int mode = 1;
   for (const char ch : bytes) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 0x80) return 3;
-    if (byte == 0 || !std::strchr(kNumericChars, byte)) mode = mode < 2 ? 2 : mode;
-    if (byte == 0 || !std::strchr(kAlphanumericChars, byte)) return 3;
+    const int byteMode = kByteModes[static_cast<uint8_t>(ch)];
+    if (byteMode == 3) return 3;
+    mode = byteMode > mode ? byteMode : mode;
   }
   return mode;
 }

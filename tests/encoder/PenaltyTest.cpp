@@ -16,7 +16,7 @@ namespace {
 
 // "1" dark, "0" light.
 SBitLine Line(const std::string& modules) {
-  SBitLine line;
+  SBitLine line{};
   for (size_t i = 0; i < modules.size(); ++i)
     if (modules[i] == '1') line.Set(static_cast<int>(i));
   return line;
