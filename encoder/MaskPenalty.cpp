@@ -90,15 +90,21 @@ void TQRPattern::BuildBitLines() {
     SPixelData* row = &Pixel(i, 0);
     const uint64_t* conditions = mask.Bytes[i % 12];
     SBitLine value{}, free{};
-    for (int j = 0; j < n; ++j) {
-      const uint64_t dark = row[j].Value;
-      const uint64_t isFree = row[j].Kind == 0;
-      value.W[j >> 6] |= dark << (j & 63);
-      free.W[j >> 6] |= isFree << (j & 63);
-      // The eight masked variants of the module, one byte each: function
-      // modules as they are, free cells inverted where the condition holds.
-      const uint64_t masked = (dark * kEveryByte) ^ (conditions[j] & (0 - isFree));
-      std::memcpy(row[j].Masked, &masked, 8);
+    for (int w = 0; 64 * w < n; ++w) {
+      const int end = n < 64 * w + 64 ? n : 64 * w + 64;
+      uint64_t valueBits = 0, freeBits = 0;
+      for (int j = 64 * w; j < end; ++j) {
+        const uint64_t dark = row[j].Value;
+        const uint64_t isFree = row[j].Kind == 0;
+        valueBits |= dark << (j & 63);
+        freeBits |= isFree << (j & 63);
+        // The eight masked variants of the module, one byte each: function
+        // modules as they are, free cells inverted where the condition holds.
+        const uint64_t masked = (dark * kEveryByte) ^ (conditions[j] & (0 - isFree));
+        std::memcpy(row[j].Masked, &masked, 8);
+      }
+      value.W[w] = valueBits;
+      free.W[w] = freeBits;
     }
     ValueRows[i] = value;
     FreeRows[i] = free;
@@ -111,15 +117,19 @@ SQUAREWISE_POPCOUNT_CLONES
 void TQRPattern::GenerateApplyMaskPattern(int k) {
   const int n = ModuleCount;
   // Only the format information has changed since the lines were built:
-  // copy row 8 and column 8 again, where all of it stands.
-  for (int p = 0; p < n; ++p) {
-    for (auto [r, c] : {std::pair{8, p}, std::pair{p, 8}}) {
-      const uint64_t dark = Pixel(r, c).Value;
-      SBitLine& row = ValueRows[r];
-      SBitLine& col = ValueCols[c];
-      row.W[c >> 6] = (row.W[c >> 6] & ~(uint64_t{1} << (c & 63))) | dark << (c & 63);
-      col.W[r >> 6] = (col.W[r >> 6] & ~(uint64_t{1} << (r & 63))) | dark << (r & 63);
-    }
+  // copy its cells again, in row 8 and column 8 near the three finders.
+  auto refresh = [this](int r, int c) {
+    const uint64_t dark = Pixel(r, c).Value;
+    uint64_t& rowWord = ValueRows[r].W[c >> 6];
+    uint64_t& colWord = ValueCols[c].W[r >> 6];
+    rowWord = (rowWord & ~(uint64_t{1} << (c & 63))) | dark << (c & 63);
+    colWord = (colWord & ~(uint64_t{1} << (r & 63))) | dark << (r & 63);
+  };
+  for (int p = 0; p <= 8; ++p) {
+    refresh(8, p);
+    refresh(p, 8);
+    refresh(8, n - 1 - p);
+    refresh(n - 1 - p, 8);
   }
 
   // Function modules pass unchanged; free cells are inverted where the

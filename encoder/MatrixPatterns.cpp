@@ -144,11 +144,11 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
   // (8 x E); the rest are remainder cells.
   const int dataCells = 8 * dataTotal;
   const int chainCells = dataCells + 8 * ecTotal;
+  ChainCells.resize(static_cast<size_t>(chainCells));
   int taken = 0;                 // free cells met
   SPixelData* previous = nullptr;  // the chain's last cell so far
   int previousRow = -1, previousCol = -1;
-  auto visit = [&](int row, int col, int upward) {
-    SPixelData& cell = Pixel(row, col);
+  auto visit = [&](SPixelData& cell, int row, int col, int upward) {
     if (cell.Kind != 0) return;
     if (taken == dataCells) {
       ECStart = row * 1000 + col;
@@ -164,6 +164,7 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
         previous->NextRow = row;
         previous->NextCol = col;
       }
+      ChainCells[taken] = static_cast<int32_t>(&cell - Pixels.data());
       previous = &cell;
       previousRow = row;
       previousCol = col;
@@ -173,10 +174,12 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
   int upward = 1;
   for (int right = n - 1; right >= 1; right -= 2, upward ^= 1) {
     if (right == 6) right = 5;
-    for (int k = 0; k < n; ++k) {
-      const int row = upward ? n - 1 - k : k;
-      visit(row, right, upward);
-      visit(row, right - 1, upward);
+    const int rowStep = upward ? -1 : 1;
+    int row = upward ? n - 1 : 0;
+    SPixelData* cell = &Pixel(row, right);
+    for (int k = 0; k < n; ++k, row += rowStep, cell += rowStep * n) {
+      visit(cell[0], row, right, upward);
+      visit(cell[-1], row, right - 1, upward);
     }
   }
   DataStart = (n - 1) * 1001;

@@ -18,6 +18,13 @@ TQRPattern::TQRPattern() : CodePage(SystemCodePage()) {
   }
 }
 
+SBitData* TQRPattern::FreshBits(int bytes) {
+  if (!Bits) Bits = std::make_unique<SBitData>();
+  Bits->Length = Bits->BitMask = 0;
+  std::fill_n(Bits->Bytes, bytes, 0);
+  return Bits.get();
+}
+
 bool TQRPattern::SetCodePage(int codePage) {
   if (!CodePageSupported(codePage)) return false;
   CodePage = codePage;
@@ -59,12 +66,10 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   std::vector<RFFPolynomials> dataBlocks(blockCount), ecBlocks(blockCount);
   {
     // A stream never touches more than D + 1 bytes (the cut of the
-    // terminator); only those need to start at zero.
-    if (!Stream) Stream = std::make_unique<SBitData>();
-    Stream->Length = Stream->BitMask = 0;
-    std::fill_n(Stream->Bytes, dataTotal + 1, 0);
-    AssembleDataCode(Stream.get());
-    const uint8_t* next = Stream->Bytes;
+    // terminator).
+    SBitData* stream = FreshBits(dataTotal + 1);
+    AssembleDataCode(stream);
+    const uint8_t* next = stream->Bytes;
     for (int j = 0; j < blockCount; ++j) {
       const int length = shortLength + (j < shortBlocks ? 0 : 1);
       // The block's first codeword is the coefficient of the highest power.
@@ -81,39 +86,36 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
 
   // Interleaved placement: codeword k of every block in block order, the
   // long blocks alone in the last pass; then the same for the error
-  // correction codewords, on their own chain.
-  int row = DataStart / 1000, col = DataStart % 1000;
+  // correction codewords, on their own chain from ECStart.
+  const int dataEnd = 8 * dataTotal;
+  int place = 0;
   for (int k = 0; k <= shortLength; ++k) {
     for (int j = 0; j < blockCount; ++j) {
       const RFFPolynomials& block = dataBlocks[j];
       if (k > block.Degree) continue;
-      if (PutCode(row, col, block.Coefficients[block.Degree - k]) != 0)
+      if (PutChainCode(place, dataEnd, block.Coefficients[block.Degree - k]) != 0)
         ShowConsistencyMessage(j < shortBlocks ? "Huh?3" : "Huh?4");
     }
   }
-  row = ECStart / 1000;
-  col = ECStart % 1000;
+  place = dataEnd;
   for (int k = 0; k < ecLength; ++k) {
     for (int j = 0; j < blockCount; ++j) {
-      if (PutCode(row, col, ecBlocks[j].Coefficients[ecLength - 1 - k]) != 0)
+      if (PutChainCode(place, dataEnd + 8 * ecTotal, ecBlocks[j].Coefficients[ecLength - 1 - k]) != 0)
         ShowConsistencyMessage("Huh?5");
     }
   }
 
   if (Version >= 7) {
-    SBitData versionBits;
-    CreateVersionInfo(&versionBits);
-    ArrangeVersionPattern(&versionBits);
+    SBitData* versionBits = FreshBits(3);
+    CreateVersionInfo(versionBits);
+    ArrangeVersionPattern(versionBits);
   }
 
   BuildBitLines();
-  // One buffer serves the eight format words: each takes the first 15 bits.
-  SBitData formatBits;
   for (int m = 0; m < 8; ++m) {
-    formatBits.Length = formatBits.BitMask = 0;
-    formatBits.Bytes[0] = formatBits.Bytes[1] = 0;
-    CreateFormatInfo(m, &formatBits);
-    ArrangeFormatPattern(&formatBits);
+    SBitData* formatBits = FreshBits(2);
+    CreateFormatInfo(m, formatBits);
+    ArrangeFormatPattern(formatBits);
     GenerateApplyMaskPattern(m);
     const int penalty = EvaluatePenalty(m);
     if (m == 0 || penalty < Penalty[BestMaskID]) BestMaskID = m;

@@ -12,3 +12,11 @@ int TQRPattern::PutCode(int& row, int& col, unsigned char codeword) {
   }
   return 0;
 }
+
+int TQRPattern::PutChainCode(int& place, int end, unsigned char codeword) {
+  for (int b = 7; b >= 0; --b) {
+    if (place >= end) return 1;
+    Pixels[ChainCells[place++]].Value = (codeword >> b) & 1;
+  }
+  return 0;
+}

@@ -119,6 +119,10 @@ public:
   // Writes the eight bits of codeword along a chain from (row, col) and moves
   // the cursor on; 1 when the chain ended before or during the codeword.
   int PutCode(int& row, int& col, unsigned char codeword);
+  // The same along the chains as recorded in walk order (ChainCells): from
+  // place up to end, without chasing the links cell by cell, so that the
+  // writes do not wait for one another. The pipeline places with this.
+  int PutChainCode(int& place, int end, unsigned char codeword);
 
   // ---- Format and version information (FormatVersionInfo.cpp) -------------
 
@@ -159,15 +163,22 @@ public:
   // empty before the first allocation and after ClearPattern.
   std::vector<SPixelData> Pixels;
   int32_t PixelRows = 0;
+  // Indices into Pixels of the data chain's cells, then the error correction
+  // chain's, in walk order (written by AllocatePixelData).
+  std::vector<int32_t> ChainCells;
 
 private:
   // The text in the code page; made once per CreateQRPattern.
   std::string ByteText;
   int CodePage;
   // Kept from symbol to symbol: the Reed-Solomon coder with its generators,
-  // and the data stream's buffer (cleared as far as each symbol writes).
+  // and one bit buffer for the data stream, then the version and format
+  // information in turn.
   RReedSolomon ReedSolomon;
-  std::unique_ptr<SBitData> Stream;
+  std::unique_ptr<SBitData> Bits;
+  // The bit buffer, empty and zero in its first bytes (as far as the next
+  // writer goes); a fresh buffer to every writer without clearing 10000 bytes.
+  SBitData* FreshBits(int bytes);
 
   // Bit-line views of the matrix for masking and scoring, rebuilt per symbol:
   // unmasked modules and free cells, by rows and by columns.

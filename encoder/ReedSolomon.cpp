@@ -25,18 +25,18 @@ const RReedSolomon::SCode& RReedSolomon::Code(int n) {
 void RReedSolomon::CreateCode(int n, const RFFPolynomials* data, RFFPolynomials* ec) {
   const SCode& code = Code(n);
   const int degree = code.Generator.Degree;  // n, or 1 for n below 2
-  // Long division of data x x^n by the monic generator, one data codeword
-  // at a time from the highest power: the working remainder, highest first,
-  // drops its top codeword and takes the generator times the quotient
-  // codeword.
-  std::vector<unsigned char> remainder(degree, 0);
-  for (int k = data->Degree; k >= 0; --k) {
-    const unsigned char factor = data->Coefficients[k] ^ remainder[0];
-    std::copy(remainder.begin() + 1, remainder.end(), remainder.begin());
-    remainder[degree - 1] = 0;
-    const unsigned char* products = &code.Products[factor * degree];
-    for (int i = 0; i < degree; ++i) remainder[i] ^= products[i];
+  const int length = data->Degree + 1;
+  // Long division of data x x^n by the monic generator, in place: the data
+  // codewords (highest power first) followed by n zeros; each quotient
+  // codeword subtracts the generator times itself one place further on.
+  // What remains in the last n places is the remainder.
+  std::vector<unsigned char> work(length + degree, 0);
+  std::copy(data->Coefficients.rbegin(), data->Coefficients.rend(), work.begin());
+  for (int k = 0; k < length; ++k) {
+    const unsigned char* products = &code.Products[work[k] * degree];
+    unsigned char* target = &work[k + 1];
+    for (int i = 0; i < degree; ++i) target[i] ^= products[i];
   }
   ec->Degree = degree - 1;
-  ec->Coefficients.assign(remainder.rbegin(), remainder.rend());
+  ec->Coefficients.assign(work.rbegin(), work.rbegin() + degree);
 }
