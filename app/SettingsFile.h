@@ -19,6 +19,8 @@ struct SSettings {
   int PrPosition = 4;     // print anchor 0..8
   double PrOffsetX = 0.0; // millimetres to the right
   double PrOffsetY = 0.0; // millimetres downward
+
+  bool operator==(const SSettings&) const = default;
 };
 
 // The whole file as savefile writes it: byte order mark, eleven lines (more

@@ -38,7 +38,16 @@ TSingleInstanceGuard::TState TSingleInstanceGuard::Acquire() {
   // A running instance holds its lock for as long as it runs; only a lock
   // whose process is gone counts as stale, whatever its age.
   Lock->setStaleLockTime(0);
-  if (!Lock->tryLock(0)) {
+  bool locked = Lock->tryLock(0);
+  qint64 pid = 0;
+  QString host, application;
+  if (!locked && Lock->error() == QLockFile::LockFailedError &&
+      !Lock->getLockInfo(&pid, &host, &application)) {
+    // A lock file without a process in it (its writer died between creating
+    // and filling it) would otherwise never count as stale.
+    if (Lock->removeStaleLockFile()) locked = Lock->tryLock(0);
+  }
+  if (!locked) {
     const QLockFile::LockError lockError = Lock->error();
     Lock.reset();
     if (lockError == QLockFile::LockFailedError) return TState::Running;

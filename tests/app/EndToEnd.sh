@@ -1,0 +1,123 @@
+#!/bin/sh
+# The built desktop program on a real X server (Xvfb), with a private home:
+#  1. it starts, shows the default text's symbol, and zbarimg reads
+#     "Squarewise" from a screenshot of the screen;
+#  2. a second start brings the first window to the front (it takes the
+#     input focus) and exits with status 0, writing no settings file, while
+#     the first keeps running;
+#  3. closing the window through its close box writes the settings file
+#     byte for byte;
+#  4. after the program is killed, its stale lock does not block the next
+#     start, which reads the settings back.
+#
+# usage: EndToEnd.sh SQUAREWISE XWINDOWTOOL DESKTOP_FILE PACKED_VERSION
+set -eu
+
+if [ "${SQUAREWISE_E2E_UNDER_XVFB:-}" != 1 ]; then
+  export SQUAREWISE_E2E_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$@"
+fi
+
+app=$1
+xtool=$2
+desktop_file=$3
+version=$4
+
+work=$(mktemp -d)
+first=
+cleanup() {
+  [ -n "$first" ] && kill "$first" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+export HOME="$work/home"
+export XDG_DOCUMENTS_DIR="$work/home/Documents"
+export XDG_CONFIG_HOME="$work/config"
+export XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb
+# The code page follows the locale: C.UTF-8 gives Windows-1252.
+export LC_ALL=C.UTF-8
+unset SESSION_MANAGER
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+settings="$XDG_DOCUMENTS_DIR/Squarewise/config.txt"
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+retry() {
+  tries=$1
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# The screenshot is left in the working folder for a person to look at.
+decode_screen() {
+  "$xtool" grab "$1" && zbarimg --raw -q -Sbinary "$1" >"$work/decoded"
+}
+
+# 1. Start and decode the real window.
+"$app" 2>"$work/first.err" &
+first=$!
+"$xtool" wait Squarewise 30 || fail "no window titled Squarewise appeared"
+retry 100 decode_screen end_to_end_screen.png || fail "zbarimg found no symbol on the screen"
+[ "$(cat "$work/decoded")" = Squarewise ] || fail "decoded '$(cat "$work/decoded")', not Squarewise"
+echo "decoded from the screen: $(cat "$work/decoded")"
+
+# The window's class is the one the desktop file names.
+wm_class=$("$xtool" wmclass Squarewise | cut -d' ' -f2)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
+[ "$wm_class" = "$startup_class" ] ||
+  fail "window class '$wm_class', desktop file says '$startup_class'"
+
+# 2. A second start activates the first and ends with status 0.
+"$xtool" focus-root
+retry 20 sh -c "! '$xtool' focused Squarewise" || fail "the focus did not leave the window"
+status=0
+timeout 30 "$app" 2>"$work/second.err" || status=$?
+[ "$status" -eq 0 ] || fail "the second start exited with $status: $(cat "$work/second.err")"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+retry 50 "$xtool" focused Squarewise || fail "the first window was not activated"
+[ ! -e "$settings" ] || fail "a settings file was written before the first instance closed"
+echo "second start: exit status 0, first window activated"
+
+# 3. Closing by the close box writes the settings file.
+"$xtool" close Squarewise
+status=0
+wait "$first" || status=$?
+first=
+[ "$status" -eq 0 ] || fail "the program exited with $status: $(cat "$work/first.err")"
+printf '\357\273\277$SQUAREWISE,%08d\r\n$QRVERSION,0\r\n$ECQUALITY,2\r\n$MULTIPLIER,2\r\n$DATA\r\nSquarewise\r\n$END\r\n$MPI, 7.20000000E+01\r\n$PRPOSITION,4\r\n$PROFFSETX, 0.00000000E+00\r\n$PROFFSETY, 0.00000000E+00\r\n' \
+  "$version" >"$work/expected.txt"
+cmp "$settings" "$work/expected.txt" || fail "the settings file differs from the expected bytes"
+echo "settings file written byte for byte"
+
+# 4. A crashed instance's lock does not block the next start, which reads
+#    the settings back (a changed text shows in the next screenshot).
+printf '\357\273\277$SQUAREWISE,%08d\r\n$MULTIPLIER,3\r\n$DATA\r\nAfter a crash\r\n$END\r\n' "$version" >"$settings"
+"$app" 2>"$work/crashed.err" &
+first=$!
+"$xtool" wait Squarewise 30 || fail "the program did not start"
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+first=
+"$app" 2>"$work/third.err" &
+first=$!
+"$xtool" wait Squarewise 30 || fail "the start after a crash showed no window: $(cat "$work/third.err")"
+retry 100 decode_screen end_to_end_after_crash.png || fail "no symbol on the screen after the crash"
+[ "$(cat "$work/decoded")" = "After a crash" ] || fail "decoded '$(cat "$work/decoded")' after the crash"
+kill -0 "$first" 2>/dev/null || fail "the start after a crash ended"
+"$xtool" close Squarewise
+wait "$first" || fail "the program failed at close"
+first=
+grep -q 'After a crash' "$settings" || fail "the settings were not kept"
+echo "stale lock recovered; settings read back"
+echo "PASS"

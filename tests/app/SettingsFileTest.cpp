@@ -1,0 +1,293 @@
+// The settings file without a window: the reader on a table of files, the
+// writer byte for byte (also under a German C locale), and the file
+// operations' failures.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "SettingsFile.h"
+
+// Readable failures.
+void PrintTo(const SSettings& s, std::ostream* os) {
+  *os << "{QRVersion " << s.QRVersion << ", ECQuality " << s.ECQuality << ", Data \""
+      << s.Data.toStdString() << "\", Multiplier " << s.Multiplier << ", MPI " << s.MPI
+      << ", PrPosition " << s.PrPosition << ", PrOffsetX " << s.PrOffsetX << ", PrOffsetY "
+      << s.PrOffsetY << "}";
+}
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// The file savefile writes for the defaults of a program of version 1.0.1.0.
+const QByteArray kDefaultFile = kBom +
+    "$SQUAREWISE,01000100\r\n"
+    "$QRVERSION,0\r\n"
+    "$ECQUALITY,2\r\n"
+    "$MULTIPLIER,2\r\n"
+    "$DATA\r\n"
+    "Squarewise\r\n"
+    "$END\r\n"
+    "$MPI, 7.20000000E+01\r\n"
+    "$PRPOSITION,4\r\n"
+    "$PROFFSETX, 0.00000000E+00\r\n"
+    "$PROFFSETY, 0.00000000E+00\r\n";
+
+SSettings Parsed(const QByteArray& file) {
+  SSettings settings;
+  ParseSettingsFile(file, settings);
+  return settings;
+}
+
+}  // namespace
+
+TEST(SettingsFileWriter, DefaultsByteForByte) {
+  EXPECT_EQ(FormatSettingsFile(SSettings(), 1000100), kDefaultFile);
+}
+
+TEST(SettingsFileWriter, NegativeOffsetsFillTheField) {
+  SSettings settings;
+  settings.PrOffsetX = -12.5;
+  settings.PrOffsetY = -0.001;
+  settings.MPI = 1e100;
+  const QByteArray file = FormatSettingsFile(settings, 99999999);
+  EXPECT_TRUE(file.startsWith(kBom + "$SQUAREWISE,99999999\r\n"));
+  EXPECT_TRUE(file.contains("\r\n$MPI,1.00000000E+100\r\n"));
+  EXPECT_TRUE(file.contains("\r\n$PROFFSETX,-1.25000000E+01\r\n"));
+  EXPECT_TRUE(file.endsWith("\r\n$PROFFSETY,-1.00000000E-03\r\n"));
+  EXPECT_EQ(Parsed(file), settings);
+}
+
+TEST(SettingsFileWriter, ExponentForm) {
+  EXPECT_EQ(FormatExponent15(72.0), QStringLiteral(" 7.20000000E+01"));
+  EXPECT_EQ(FormatExponent15(0.0), QStringLiteral(" 0.00000000E+00"));
+  EXPECT_EQ(FormatExponent15(-12.5), QStringLiteral("-1.25000000E+01"));
+  EXPECT_EQ(FormatExponent15(123456789.0), QStringLiteral(" 1.23456789E+08"));
+  EXPECT_EQ(FormatExponent15(-1e-100), QStringLiteral("-1.00000000E-100"));
+}
+
+// Qt takes the C library's locale from the environment at start-up, so a
+// German user's printf and strtod use a decimal comma. The file must not.
+TEST(SettingsFileWriter, GermanLocaleStillWritesAndReadsAPoint) {
+  QTemporaryDir locales;
+  ASSERT_TRUE(locales.isValid());
+  // Compile the German locale into a private folder; the machine need not
+  // have it installed.
+  const int built = QProcess::execute(
+      QStringLiteral("localedef"),
+      {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+       locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+  qputenv("LOCPATH", QFile::encodeName(locales.path()));
+  const char* active = built == 0 ? std::setlocale(LC_ALL, "de_DE.UTF-8") : nullptr;
+  char probe[16] = {};
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  if (!active || QByteArray(probe) != "1,5") {
+    qunsetenv("LOCPATH");
+    GTEST_SKIP() << "no German locale could be made (localedef " << built << ")";
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+  SSettings settings;
+  settings.PrOffsetX = -12.5;
+  const QByteArray file = FormatSettingsFile(settings, 1000100);
+  const SSettings back = Parsed(file);
+
+  std::setlocale(LC_ALL, "C");
+  QLocale::setDefault(QLocale::c());
+  qunsetenv("LOCPATH");
+  EXPECT_TRUE(file.contains("\r\n$MPI, 7.20000000E+01\r\n"));
+  EXPECT_TRUE(file.contains("\r\n$PROFFSETX,-1.25000000E+01\r\n"));
+  EXPECT_EQ(back, settings);
+}
+
+// Splitting of key lines.
+struct SFieldsCase {
+  const char* Name;
+  QString Line;
+  QStringList Fields;
+};
+
+class SettingsFields : public testing::TestWithParam<SFieldsCase> {};
+
+TEST_P(SettingsFields, Split) { EXPECT_EQ(SplitSettingsFields(GetParam().Line), GetParam().Fields); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsFields,
+    testing::Values(
+        SFieldsCase{"Comma", "$MPI, 7.2E+01", {"$MPI", "7.2E+01"}},
+        SFieldsCase{"BlanksAround", "  $A ,  b  ", {"$A", "b"}},
+        SFieldsCase{"BlankSplits", "$A b\tc", {"$A", "b", "c"}},
+        SFieldsCase{"Quoted", "\"$A b\",\"c,d\"", {"$A b", "c,d"}},
+        SFieldsCase{"DoubledQuote", "$A,\"x\"\"y\"", {"$A", "x\"y"}},
+        SFieldsCase{"EmptyBetweenCommas", "$A,,b", {"$A", "", "b"}},
+        SFieldsCase{"TrailingComma", "$A,", {"$A", ""}},
+        SFieldsCase{"UnclosedQuote", "$A,\"b c", {"$A", "b c"}},
+        SFieldsCase{"Blank", " \t ", {}},
+        SFieldsCase{"Empty", "", {}}),
+    [](const testing::TestParamInfo<SFieldsCase>& info) { return info.param.Name; });
+
+// Reading: each file and the members it must give, starting from the
+// defaults as the main window assigns them before loading.
+struct SReadCase {
+  const char* Name;
+  QByteArray File;
+  void (*Expect)(SSettings&);  // turns the defaults into the expected members
+};
+
+class SettingsRead : public testing::TestWithParam<SReadCase> {};
+
+TEST_P(SettingsRead, Members) {
+  SSettings expected;
+  GetParam().Expect(expected);
+  EXPECT_EQ(Parsed(GetParam().File), expected);
+}
+
+const QByteArray kHead = kBom + "$SQUAREWISE,01000100\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsRead,
+    testing::Values(
+        SReadCase{"Defaults", kDefaultFile, [](SSettings&) {}},
+        SReadCase{"AllMembers",
+                  kHead + "$QRVERSION,7\r\n$ECQUALITY,4\r\n$MULTIPLIER,5\r\n$DATA\r\nabc\r\n$END\r\n"
+                          "$MPI, 1.50000000E+02\r\n$PRPOSITION,8\r\n$PROFFSETX,-1.25000000E+01\r\n"
+                          "$PROFFSETY, 3.00000000E+00\r\n",
+                  [](SSettings& s) {
+                    s = {7, 4, "abc", 5, 150.0, 8, -12.5, 3.0};
+                  }},
+        SReadCase{"TextKeptWhole",
+                  kHead + "$DATA\r\n $x, \"y\" z,,\t\r\n$END\r\n",
+                  [](SSettings& s) { s.Data = " $x, \"y\" z,,\t"; }},
+        SReadCase{"EmptyText", kHead + "$DATA\r\n\r\n$END\r\n", [](SSettings& s) { s.Data = ""; }},
+        SReadCase{"EndInAnyCaseEndsTheBlock",
+                  kHead + "$DATA\r\n$eNd\r\n$END\r\n$MULTIPLIER,3\r\n",
+                  [](SSettings& s) { s.Multiplier = 3; }},
+        SReadCase{"EmptyBlockKeepsText", kHead + "$DATA\r\n$END\r\n", [](SSettings&) {}},
+        SReadCase{"LastLineOfBlockWins", kHead + "$DATA\r\nfirst\r\nsecond\r\n$END\r\n",
+                  [](SSettings& s) { s.Data = "second"; }},
+        SReadCase{"LowerCaseKeysBlanksExtraFields",
+                  kBom + "$squarewise\r\n$multiplier ,  3, 4\r\n$Mpi 1.0E+01 x\r\n$data\r\nt\r\n$end\r\n",
+                  [](SSettings& s) {
+                    s.Multiplier = 3;
+                    s.MPI = 10.0;
+                    s.Data = "t";
+                  }},
+        SReadCase{"QuotedKeyAndValue", kHead + "\"$MULTIPLIER\",\"5\"\r\n",
+                  [](SSettings& s) { s.Multiplier = 5; }},
+        SReadCase{"NoByteOrderMarkLfAndLoneCr",
+                  "$SQUAREWISE,1\n$MULTIPLIER,6\r$DATA\nx y\r\n$END",
+                  [](SSettings& s) {
+                    s.Multiplier = 6;
+                    s.Data = "x y";
+                  }},
+        SReadCase{"LastOccurrenceWins", kHead + "$QRVERSION,3\r\n$QRVERSION,+4\r\n",
+                  [](SSettings& s) { s.QRVersion = 4; }},
+        SReadCase{"OutOfRangeTakenAsItStands",
+                  kHead + "$QRVERSION,-3\r\n$ECQUALITY,7\r\n$MULTIPLIER,0\r\n$PRPOSITION,99\r\n",
+                  [](SSettings& s) {
+                    s.QRVersion = -3;
+                    s.ECQuality = 7;
+                    s.Multiplier = 0;
+                    s.PrPosition = 99;
+                  }},
+        SReadCase{"UnrelatedFileReadsNothing", kBom + "$OTHER,1\r\n$MULTIPLIER,9\r\n",
+                  [](SSettings&) {}},
+        SReadCase{"EmptyFile", QByteArray(), [](SSettings&) {}},
+        SReadCase{"OnlyByteOrderMark", kBom, [](SSettings&) {}},
+        SReadCase{"EmptyFirstLine", "\r\n$MULTIPLIER,9\r\n", [](SSettings&) {}},
+        SReadCase{"BlankAndUnknownLinesSkipped",
+                  kHead + "\r\n   \r\n$COLOUR,red\r\n,5\r\n$MULTIPLIER,9\r\n",
+                  [](SSettings& s) { s.Multiplier = 9; }},
+        SReadCase{"KeyWithoutValueSkipped", kHead + "$MULTIPLIER,7\r\n$MULTIPLIER\r\n$MPI,\r\n",
+                  [](SSettings& s) { s.Multiplier = 7; }},
+        SReadCase{"ValuesThatAreNoNumbersSkipped",
+                  kHead + "$QRVERSION,abc\r\n$ECQUALITY,3.5\r\n$MULTIPLIER,99999999999\r\n"
+                          "$PRPOSITION,0x10\r\n$MPI,nan\r\n$PROFFSETX,1e999\r\n$PROFFSETY,inf\r\n"
+                          "$MPI,1.0E\r\n$PROFFSETY,.\r\n",
+                  [](SSettings&) {}},
+        SReadCase{"GermanCommaSplitsTheValue", kHead + "$MPI, 7,5E+01\r\n",
+                  [](SSettings& s) { s.MPI = 7.0; }},
+        SReadCase{"FileEndsInsideTextBlock", kHead + "$MULTIPLIER,3\r\n$DATA\r\nabc\r\ndef",
+                  [](SSettings& s) {
+                    s.Multiplier = 3;
+                    s.Data = "def";
+                  }},
+        SReadCase{"FileEndsRightAfterData", kHead + "$DATA\r\n", [](SSettings&) {}},
+        SReadCase{"InvalidUtf8InText", kHead + "$DATA\r\na\xFF\xFE b\r\n$END\r\n",
+                  [](SSettings& s) { s.Data = QString::fromUtf8("a\xFF\xFE b"); }}),
+    [](const testing::TestParamInfo<SReadCase>& info) { return info.param.Name; });
+
+// A text with commas, quotes, a leading "$", no text at all, non-ASCII, or a
+// line break (only its last line survives) written and read back.
+class SettingsRoundTrip : public testing::TestWithParam<std::pair<QString, QString>> {};
+
+TEST_P(SettingsRoundTrip, Text) {
+  SSettings settings;
+  settings.Data = GetParam().first;
+  EXPECT_EQ(Parsed(FormatSettingsFile(settings, 1000100)).Data, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SettingsRoundTrip,
+    testing::Values(std::pair<QString, QString>{"a, b \"c\" d", "a, b \"c\" d"},
+                    std::pair<QString, QString>{"$MULTIPLIER,9", "$MULTIPLIER,9"},
+                    std::pair<QString, QString>{"", ""},
+                    std::pair<QString, QString>{"  spaces  ", "  spaces  "},
+                    std::pair<QString, QString>{QString::fromUtf8("日本語 Ärger"),
+                                                QString::fromUtf8("日本語 Ärger")},
+                    std::pair<QString, QString>{"first\r\nlast", "last"}));
+
+TEST(SettingsFileIo, WriteThenReadAndReplace) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // The folder is made when missing.
+  const QString path = dir.filePath(QStringLiteral("Squarewise/config.txt"));
+  SSettings settings;
+  settings.Multiplier = 9;
+  QString error;
+  ASSERT_TRUE(WriteSettingsFile(path, settings, 1000100, &error)) << error.toStdString();
+  settings.Data = "again";
+  ASSERT_TRUE(WriteSettingsFile(path, settings, 1000100, &error)) << error.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), FormatSettingsFile(settings, 1000100));
+  // Only the file itself stays in the folder: no temporary left behind.
+  EXPECT_EQ(QDir(dir.filePath("Squarewise")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"config.txt"});
+  SSettings back;
+  ASSERT_TRUE(ReadSettingsFile(path, back, &error));
+  EXPECT_EQ(back, settings);
+}
+
+TEST(SettingsFileIo, FailuresNameThePathAndKeepTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A plain file where the folder should be: neither reading nor writing
+  // can succeed, whoever runs the test.
+  QFile blocker(dir.filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString path = dir.filePath("blocker/config.txt");
+  QString error;
+  SSettings settings;
+  EXPECT_FALSE(WriteSettingsFile(path, settings, 1000100, &error));
+  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+  error.clear();
+  EXPECT_FALSE(ReadSettingsFile(path, settings, &error));
+  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+  EXPECT_EQ(settings, SSettings());
+
+  // A directory standing at the file's path cannot be replaced; it stays.
+  const QString taken = dir.filePath("taken");
+  ASSERT_TRUE(QDir().mkpath(taken + "/inside"));
+  EXPECT_FALSE(WriteSettingsFile(taken, settings, 1000100, &error));
+  EXPECT_TRUE(QFileInfo(taken + "/inside").isDir());
+}

@@ -1,0 +1,748 @@
+// The windows under QT_QPA_PLATFORM=offscreen with a private HOME and
+// Documents folder: start-up and drawing, the data entry dialog's flows,
+// the information, About and manual windows, the settings file at start and
+// close, and the single-instance guard.
+#include <algorithm>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "AboutForm.h"
+#include "DataEntryForm.h"
+#include "Decode.h"
+#include "InformationForm.h"
+#include "MainForm.h"
+#include "ManualForm.h"
+#include "QRPattern.h"
+#include "SettingsFile.h"
+#include "SingleInstance.h"
+#include "SymbolArea.h"
+#include "SymbolRender.h"
+#include "VersionInfo.h"
+
+namespace {
+
+// A text of 8-bit bytes that no version holds at level H (1273 bytes at most).
+const QString kTooLongText(1300, u'x');
+
+QString SettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+         QStringLiteral("/Squarewise/config.txt");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString StatusText(const TForm1& form) { return form.StatusPanel0->text(); }
+
+// The paint box as it paints itself, as an 8-bit grey image.
+QImage PaintBoxImage(TForm1& form) {
+  return form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The image by the per-pixel rule: four white modules of quiet zone, then
+// each module an m x m square, black when GetPixelData says dark.
+QImage ImageByRule(const TQRPattern& pattern, int m) {
+  int mode = 0, version = 0, n = 0;
+  pattern.GetQRModeSize(mode, version, n);
+  const int side = (n + 8) * m;
+  QImage image(side, side, QImage::Format_Grayscale8);
+  image.fill(255);
+  for (int y = 0; y < n * m; ++y) {
+    for (int x = 0; x < n * m; ++x) {
+      int info = 0;
+      if (pattern.GetPixelData(y / m, x / m, info)) image.setPixel(4 * m + x, 4 * m + y, qRgb(0, 0, 0));
+    }
+  }
+  return image;
+}
+
+bool AllWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* line = image.constScanLine(y);
+    if (std::any_of(line, line + image.width(), [](uchar v) { return v != 255; })) return false;
+  }
+  return true;
+}
+
+// Answers the message boxes that appear while a modal call runs: records
+// each text and presses OK.
+class TMessageWatcher : public QObject {
+public:
+  TMessageWatcher() {
+    connect(&Timer, &QTimer::timeout, this, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible() && !Answered.contains(box)) {
+          Answered.append(box);
+          Texts.append(box->text());
+          QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Ok); });
+        }
+      }
+    });
+    Timer.start(10);
+  }
+  QStringList Texts;
+
+private:
+  QTimer Timer;
+  QList<QObject*> Answered;
+};
+
+// Runs action once the next modal dialog's event loop is running. A check
+// that fails inside action returns early: the dialog is then closed here so
+// that the test fails instead of hanging.
+void WhenModal(std::function<void()> action) {
+  QTimer::singleShot(0, [action] {
+    action();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+}
+
+// zxing-cpp reads an 8-bit image without row padding.
+SDecoded DecodeImage(const QImage& image) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < grey.height(); ++y)
+    pixels.insert(pixels.end(), grey.constScanLine(y), grey.constScanLine(y) + grey.width());
+  return DecodeGrey(pixels.data(), grey.width(), grey.height());
+}
+
+}  // namespace
+
+class TestWindows : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TForm1> Main;
+
+  // A shown main window started from the settings file given (none when
+  // empty), with the code page fixed.
+  void Start(const QByteArray& settingsFile = QByteArray()) {
+    QFile::remove(SettingsPath());
+    if (!settingsFile.isEmpty()) WriteFile(SettingsPath(), settingsFile);
+    Main = std::make_unique<TForm1>();
+    Main->CodePage = 1252;
+    Form1 = Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+    QVERIFY(Main->QRPattern);
+  }
+
+  // Opens "Set Data..." and runs fill on the shown dialog.
+  void SetData(std::function<void(TForm2&)> fill) {
+    WhenModal([fill] {
+      QVERIFY(Form2 && Form2->isVisible());
+      fill(*Form2);
+    });
+    Main->SetData1Click();
+  }
+
+  void EncodeDirect(const QString& text, int version, int level, int multiplier) {
+    Main->Data = text;
+    Main->QRVersion = version;
+    Main->ECQuality = level;
+    Main->Multiplier = multiplier;
+    Main->QRPattern->CreateQRPattern(text.toStdU16String(), 0, version, level);
+    Main->RefreshSymbol();
+  }
+
+private slots:
+  void cleanup() {
+    if (Main) Main->close();
+    Main.reset();
+    Form1 = nullptr;
+  }
+
+  // ---- Main window ------------------------------------------------------
+
+  void startsWithDefaultsAndDrawsTheSymbol() {
+    Start();
+    QCOMPARE(Main->windowTitle(), QStringLiteral("Squarewise"));
+    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->QRVersion, 0);
+    QCOMPARE(Main->ECQuality, 2);
+    QCOMPARE(Main->Multiplier, 2);
+    QCOMPARE(Main->MPI, 72.0);
+    QCOMPARE(Main->PrPosition, 4);
+    QCOMPARE(Main->StatusBar1->height(), 25);
+    QCOMPARE(Main->StatusPanel0->width(), 200);
+    QCOMPARE(Main->StatusPanel1->width(), 50);
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
+    QVERIFY(Main->StatusPanel1->text().isEmpty());
+    QCOMPARE(Main->findChild<QWidget*>("ScrollBox1"), static_cast<QWidget*>(Main->ScrollBox1));
+    QCOMPARE(Main->findChild<QWidget*>("PaintBox1"), static_cast<QWidget*>(Main->PaintBox1));
+    QCOMPARE(Main->PaintBox1->parentWidget(), Main->ScrollBox1->viewport());
+
+    // Version 1 at multiplier 2: 58 x 58 pixels, modules at 8..49, the
+    // finder's first dark pixel at (8, 8).
+    const QImage image = PaintBoxImage(*Main);
+    QCOMPARE(image.size(), QSize(58, 58));
+    QCOMPARE(image, ImageByRule(*Main->QRPattern, 2));
+    QCOMPARE(qGray(image.pixel(8, 8)), 0);
+    QCOMPARE(qGray(image.pixel(7, 8)), 255);
+    QCOMPARE(qGray(image.pixel(8, 7)), 255);
+    QCOMPARE(qGray(image.pixel(49, 8)), 0);
+    QCOMPARE(qGray(image.pixel(50, 8)), 255);
+    const SDecoded decoded = DecodeImage(image);
+    QVERIFY(decoded.Ok);
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), QByteArray("Squarewise"));
+  }
+
+  void menuCaptionsShortcutsAndSeparators() {
+    Start();
+    QStringList seen;
+    for (QAction* menuAction : Main->menuBar()->actions()) {
+      QStringList items;
+      for (QAction* item : menuAction->menu()->actions())
+        items.append(item->isSeparator() ? QStringLiteral("-")
+                                         : item->text() + u'|' + item->shortcut().toString());
+      seen.append(menuAction->text() + u':' + items.join(u','));
+    }
+    QCOMPARE(seen, (QStringList{
+                       "File:Export File...|,-,Page Setup...|,Print...|Ctrl+P,-,Exit|Ctrl+Q",
+                       "Edit:Copy|Ctrl+C",
+                       "Configure:Set Data...|,Information|",
+                       "Help:Manual|,Version|"}));
+    for (const char* name : {"ExportFile1", "PageSetup1", "Print1", "Exit1", "Copy1", "SetData1",
+                             "Information1", "ReadManual1", "Version1"})
+      QVERIFY2(Main->findChild<QAction*>(name), name);
+  }
+
+  void drawingFollowsThePixelRule_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("multiplier");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("digits 1-M x2") << "01234567" << 0 << 2 << 2 << "Version:1 - Numeric mode";
+    QTest::newRow("alnum fixed 3-H x3") << "HELLO WORLD" << 3 << 4 << 3
+                                        << "Version:3 - Alpha-Numeric mode";
+    QTest::newRow("bytes 7-L x1") << "Squarewise draws a version 7 symbol" << 7 << 1 << 1
+                                  << "Version:7 - 8bit-Byte mode";
+  }
+  void drawingFollowsThePixelRule() {
+    QFETCH(QString, text);
+    QFETCH(int, version);
+    QFETCH(int, level);
+    QFETCH(int, multiplier);
+    QFETCH(QString, status);
+    Start();
+    EncodeDirect(text, version, level, multiplier);
+    QCOMPARE(StatusText(*Main), status);
+    const QImage expected = ImageByRule(*Main->QRPattern, multiplier);
+    QCOMPARE(Main->PaintBox1->size(), expected.size());
+    QCOMPARE(PaintBoxImage(*Main), expected);
+
+    // Painting only an exposed rectangle that cuts through modules gives
+    // the same pixels inside it.
+    const QRect exposed(5 * multiplier + 1, 3, 7 * multiplier + 2, 11 * multiplier - 1);
+    QImage part(expected.size(), QImage::Format_Grayscale8);
+    part.fill(128);
+    {
+      QPainter painter(&part);
+      Main->PaintBox1Paint(painter, exposed);
+    }
+    QCOMPARE(part.copy(exposed), expected.copy(exposed));
+    QCOMPARE(qGray(part.pixel(exposed.left() - 1, exposed.top())), 128);
+  }
+
+  void multiplierZeroAndUndrawableMultiplier() {
+    Start();
+    EncodeDirect("01234567", 0, 2, 0);
+    QCOMPARE(Main->PaintBox1->size(), QSize(0, 0));
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - Numeric mode"));
+    // A multiplier from a settings file beyond what can be drawn leaves the
+    // area empty rather than failing.
+    EncodeDirect("01234567", 0, 2, 2147483647);
+    QCOMPARE(Main->PaintBox1->size(), QSize(0, 0));
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - Numeric mode"));
+  }
+
+  void settingsReadAtStartWrittenAtClose() {
+    SSettings stored;
+    stored.QRVersion = 4;
+    stored.ECQuality = 3;
+    stored.Data = QStringLiteral("$Hello, \"world\"");
+    stored.Multiplier = 3;
+    stored.MPI = 150.0;
+    stored.PrPosition = 0;
+    stored.PrOffsetX = -12.5;
+    stored.PrOffsetY = 2.25;
+    Start(FormatSettingsFile(stored, 99999999));
+    QCOMPARE(Main->Data, stored.Data);
+    QCOMPARE(Main->QRVersion, 4);
+    QCOMPARE(Main->ECQuality, 3);
+    QCOMPARE(Main->PrOffsetX, -12.5);
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:4 - 8bit-Byte mode"));
+    QCOMPARE(Main->PaintBox1->size(), QSize((33 + 8) * 3, (33 + 8) * 3));
+    QVERIFY(Main->close());
+    QCOMPARE(ReadFile(SettingsPath()), FormatSettingsFile(stored, VersionInfo()));
+    QVERIFY(!Main->QRPattern);
+  }
+
+  void badStoredValuesShowAWhiteSquare_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("text too long for version 1")
+        << QByteArray("$SQUAREWISE,1\r\n$QRVERSION,1\r\n$DATA\r\n" + QByteArray(40, 'x') + "\r\n$END\r\n");
+    QTest::newRow("level out of range") << QByteArray("$SQUAREWISE,1\r\n$ECQUALITY,7\r\n");
+    QTest::newRow("text too long for any version")
+        << QByteArray("$SQUAREWISE,1\r\n$ECQUALITY,4\r\n$DATA\r\n" + kTooLongText.toLatin1() + "\r\n$END\r\n");
+  }
+  void badStoredValuesShowAWhiteSquare() {
+    QFETCH(QByteArray, file);
+    TMessageWatcher messages;
+    Start(file);
+    int mode = 0, version = 0, n = 0;
+    Main->QRPattern->GetQRModeSize(mode, version, n);
+    const QImage image = PaintBoxImage(*Main);
+    QCOMPARE(image.width(), (n + 8) * 2);
+    QVERIFY(AllWhite(image));
+    QVERIFY(StatusText(*Main).startsWith(QStringLiteral("Version:%1").arg(version)));
+    QVERIFY(messages.Texts.isEmpty());
+  }
+
+  // ---- Data entry dialog ------------------------------------------------
+
+  void dialogShowsTheCurrentValues_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("checked");  // 1..4
+    QTest::addColumn<int>("index");
+    QTest::newRow("Q, version 5") << 3 << 5 << 3 << 5;
+    QTest::newRow("level 0 keeps M") << 0 << 0 << 2 << 0;
+    QTest::newRow("level 5 keeps M, version 41 unselected") << 5 << 41 << 2 << -1;
+  }
+  void dialogShowsTheCurrentValues() {
+    QFETCH(int, level);
+    QFETCH(int, version);
+    QFETCH(int, checked);
+    QFETCH(int, index);
+    Start();
+    Main->Data = QStringLiteral("abc");
+    Main->ECQuality = level;
+    Main->QRVersion = version;
+    Main->Multiplier = 7;
+    TForm2 dialog(Main.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Configuration"));
+    QCOMPARE(dialog.size(), QSize(473, 198));
+    QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("abc"));
+    QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("7"));
+    QCOMPARE(dialog.ComboBox1->count(), 41);
+    QCOMPARE(dialog.ComboBox1->itemText(0), QStringLiteral("Auto"));
+    QCOMPARE(dialog.ComboBox1->itemText(40), QStringLiteral("40"));
+    QCOMPARE(dialog.ComboBox1->currentIndex(), index);
+    QRadioButton* buttons[] = {dialog.RadioButton1, dialog.RadioButton2, dialog.RadioButton3,
+                               dialog.RadioButton4};
+    QVERIFY(buttons[checked - 1]->isChecked());
+    QCOMPARE(QApplication::focusWidget(), dialog.LabeledEdit1);
+    QVERIFY(dialog.Button1->isEnabled());
+    for (const char* name : {"LabeledEdit1", "GroupBox1", "ComboBox1", "GroupBox2", "RadioButton1",
+                             "RadioButton2", "RadioButton3", "RadioButton4", "LabeledEdit2",
+                             "Button1", "Button2"})
+      QVERIFY2(dialog.findChild<QWidget*>(name), name);
+  }
+
+  void okFollowsTheEditChangedLast() {
+    Start();
+    TForm2 dialog(Main.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.LabeledEdit1->clear();
+    QVERIFY(!dialog.Button1->isEnabled());
+    QTest::keyClicks(dialog.LabeledEdit2, "5");
+    QVERIFY(dialog.Button1->isEnabled());
+    dialog.LabeledEdit2->clear();
+    QVERIFY(!dialog.Button1->isEnabled());
+    QTest::keyClicks(dialog.LabeledEdit1, "x");
+    QVERIFY(dialog.Button1->isEnabled());
+    // Only digits can be typed into the multiplier.
+    QTest::keyClicks(dialog.LabeledEdit2, "1a-2");
+    QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("12"));
+  }
+
+  void okEncodesAndCloses() {
+    Start();
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->setText("HELLO WORLD");
+      dialog.ComboBox1->setCurrentIndex(2);
+      dialog.RadioButton4->setChecked(true);
+      dialog.LabeledEdit2->setText("4");
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QVERIFY(!Form2);
+    QCOMPARE(Main->Data, QStringLiteral("HELLO WORLD"));
+    QCOMPARE(Main->QRVersion, 2);
+    QCOMPARE(Main->ECQuality, 4);
+    QCOMPARE(Main->Multiplier, 4);
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:2 - Alpha-Numeric mode"));
+    QCOMPARE(Main->PaintBox1->size(), QSize((25 + 8) * 4, (25 + 8) * 4));
+    QCOMPARE(PaintBoxImage(*Main), ImageByRule(*Main->QRPattern, 4));
+  }
+
+  void emptyTextIsEncodedOnceOkIsEnabledAgain() {
+    Start();
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->clear();
+      QTest::keyClicks(dialog.LabeledEdit2, "0");  // "20"
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(Main->Data, QString());
+    QCOMPARE(Main->Multiplier, 20);
+    QVERIFY(Main->QRPattern->Ready);
+  }
+
+  void refusedEncodingKeepsTheDialogOpen_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("too long for any version (-1)") << kTooLongText << 0 << TForm2::kTooLongMessage;
+    QTest::newRow("does not fit version 1 (2)")
+        << "HELLO WORLD 0123456789 HELLO" << 1 << TForm2::kVersionTooSmallMessage;
+  }
+  void refusedEncodingKeepsTheDialogOpen() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, message);
+    Start();
+    const QStringList lastScores = InformationLines(*Main->QRPattern).mid(4, 2);
+    TMessageWatcher messages;
+    bool stayedOpen = false;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit1->setText(text);
+      dialog.ComboBox1->setCurrentIndex(index);
+      dialog.RadioButton4->setChecked(true);
+      dialog.LabeledEdit2->setText("3");
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      stayedOpen = dialog.isVisible();
+      // The members hold the entered values already.
+      QCOMPARE(Main->Data, text);
+      QCOMPARE(Main->QRVersion, index);
+      QCOMPARE(Main->ECQuality, 4);
+      QCOMPARE(Main->Multiplier, 3);
+      QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages.Texts, QStringList{message});
+    QVERIFY(!Main->QRPattern->Ready);
+    // The main window shows a white square at the reported size.
+    int mode = 0, version = 0, n = 0;
+    Main->QRPattern->GetQRModeSize(mode, version, n);
+    const QImage image = PaintBoxImage(*Main);
+    QCOMPARE(image.size(), QSize((n + 8) * 3, (n + 8) * 3));
+    QVERIFY(AllWhite(image));
+    QVERIFY(StatusText(*Main).startsWith(QStringLiteral("Version:%1 - ").arg(version)));
+    if (message == TForm2::kTooLongMessage) QCOMPARE(version, 0);
+    // The information window still lists the last complete symbol's scores.
+    QCOMPARE(InformationLines(*Main->QRPattern).mid(4, 2), lastScores);
+  }
+
+  void multiplierThatIsNoIntegerStopsBeforeEncoding_data() {
+    QTest::addColumn<QString>("multiplier");
+    QTest::newRow("empty") << "";
+    QTest::newRow("beyond int") << "99999999999";
+  }
+  void multiplierThatIsNoIntegerStopsBeforeEncoding() {
+    QFETCH(QString, multiplier);
+    Start();
+    TMessageWatcher messages;
+    bool stayedOpen = false;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit2->setText(multiplier);
+      dialog.LabeledEdit1->setText("0123456789012345678901234567890123456789");  // enables OK
+      dialog.RadioButton1->setChecked(true);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      stayedOpen = dialog.isVisible();
+      dialog.reject();  // the title bar's close box
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages.Texts,
+             QStringList{QStringLiteral("'%1' is not a valid integer value").arg(multiplier)});
+    QCOMPARE(Main->Data, QStringLiteral("0123456789012345678901234567890123456789"));
+    QCOMPARE(Main->ECQuality, 1);
+    QCOMPARE(Main->Multiplier, 2);
+    // No encoding ran: the symbol is still the default text's.
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
+  }
+
+  void multiplierLimit_data() {
+    QTest::addColumn<QString>("multiplier");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("side");
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("largest for version 1") << QString::number(MaxMultiplier(21)) << true
+                                           << 29 * MaxMultiplier(21);
+    QTest::newRow("one more") << QString::number(MaxMultiplier(21) + 1) << false << 58;
+  }
+  void multiplierLimit() {
+    QFETCH(QString, multiplier);
+    QFETCH(bool, accepted);
+    QFETCH(int, side);
+    Start();
+    TMessageWatcher messages;
+    bool stayedOpen = false;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit2->setText(multiplier);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      stayedOpen = dialog.isVisible();
+      if (stayedOpen) dialog.reject();
+    });
+    QCOMPARE(stayedOpen, !accepted);
+    QCOMPARE(messages.Texts.size(), accepted ? 0 : 1);
+    if (!accepted) {
+      QVERIFY(messages.Texts.first().contains(QString::number(kMaxSymbolSide)));
+      QVERIFY(messages.Texts.first().contains(QString::number(MaxMultiplier(21))));
+    }
+    QCOMPARE(Main->Multiplier, accepted ? multiplier.toInt() : 2);
+    QCOMPARE(Main->PaintBox1->size(), QSize(side, side));
+  }
+
+  void cancelWritesNothingAndRepaints() {
+    Start();
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->setText("changed");
+      dialog.LabeledEdit2->setText("9");
+      dialog.RadioButton1->setChecked(true);
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->Multiplier, 2);
+    QCOMPARE(Main->ECQuality, 2);
+    QCOMPARE(Main->PaintBox1->size(), QSize(58, 58));
+  }
+
+  // ---- Information, About, Manual --------------------------------------
+
+  void informationOfADigitsOnlyVersion1Text() {
+    Start();
+    EncodeDirect("01234567", 0, 2, 2);
+    QStringList lines;
+    QString title;
+    bool fixedPitch = false;
+    WhenModal([&] {
+      QVERIFY(Form6);
+      title = Form6->windowTitle();
+      QCOMPARE(Form6->size(), QSize(409, 226));
+      QCOMPARE(Form6->focusWidget(), Form6->Button1);
+      lines = Form6->Memo1->toPlainText().split(u'\n');
+      // The score columns line up when blank and digits are equally wide.
+      const QFontMetrics metrics(Form6->Memo1->font());
+      fixedPitch = true;
+      for (QChar c : QStringLiteral("0123456789"))
+        fixedPitch = fixedPitch && metrics.horizontalAdvance(c) == metrics.horizontalAdvance(u' ');
+      QTest::keyClick(Form6, Qt::Key_Return);  // Close is the default button
+    });
+    Main->Information1Click();
+    QVERIFY(!Form6);
+    QCOMPARE(title, QStringLiteral("QR-code information"));
+    QVERIFY(fixedPitch);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QStringLiteral("Version : 1"));
+    QCOMPARE(lines[1], QStringLiteral("Numeric mode"));
+    QCOMPARE(lines[2], QStringLiteral("Module size : 21 x 21"));
+    QCOMPARE(lines[3], QStringLiteral("Mask score;"));
+    QString scores;
+    for (int mask = 0; mask < 8; ++mask)
+      scores += QString::number(Main->QRPattern->GetPenalty(mask)).rightJustified(7, u' ');
+    QCOMPARE(lines[4], scores);
+    QCOMPARE(lines[4].size(), 56);
+    QCOMPARE(lines[5], QStringLiteral("Best mask ID : %1").arg(Main->QRPattern->GetBestMaskID()));
+  }
+
+  void aboutWindow() {
+    Start();
+    QString title, version, name, description, notice;
+    QImage picture;
+    WhenModal([&] {
+      QVERIFY(Form5);
+      title = Form5->windowTitle();
+      QCOMPARE(Form5->size(), QSize(362, 200));
+      name = Form5->Label1->text();
+      description = Form5->Label2->text();
+      version = Form5->Label3->text();
+      QCOMPARE(Form5->Label3->pos(), QPoint(160, 80));
+      notice = Form5->Label4->text();
+      picture = Form5->Image1->pixmap().toImage();
+      QTest::mouseClick(Form5->Button1, Qt::LeftButton);
+    });
+    Main->Version1Click();
+    QVERIFY(!Form5);
+    QCOMPARE(title, QStringLiteral("About Squarewise"));
+    QCOMPARE(name, QStringLiteral("Squarewise"));
+    QCOMPARE(description, QStringLiteral("QR-CODE pattern encoder"));
+    QCOMPARE(version, VersionLine(VersionInfo()));
+    QVERIFY(notice.contains(QStringLiteral("Squarewise")));
+    QCOMPARE(picture.size(), QSize(128, 128));
+    QVERIFY(picture.hasAlphaChannel());
+    QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);      // transparent corner
+    QCOMPARE(qAlpha(picture.pixel(64, 64)), 255);  // opaque middle
+  }
+
+  void manualIsOneModelessWindowOnTop() {
+    Start();
+    Main->ReadManual1Click();
+    TForm4* manual = Form4;
+    QVERIFY(manual);
+    QVERIFY(QTest::qWaitForWindowExposed(manual));
+    QCOMPARE(manual->windowTitle(), QStringLiteral("Manual"));
+    QVERIFY(!manual->isModal());
+    QVERIFY(manual->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(manual->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(manual->frameGeometry().width(), 540);
+    const QStringList lines = manual->Memo1->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 28);
+    QCOMPARE(lines, TForm4::ManualLines());
+    QCOMPARE(lines[0], QStringLiteral("Squarewise"));
+    for (int line : {2, 8, 20}) QVERIFY(lines[line - 1].isEmpty());
+    for (int line = 1; line <= 28; ++line) {
+      const bool tabbed = (line >= 11 && line <= 14) || (line >= 17 && line <= 19);
+      QCOMPARE(lines[line - 1].startsWith(u'\t'), tabbed);
+    }
+    QVERIFY(manual->Memo1->isReadOnly());
+
+    // A second request shows the same window; so does one after closing,
+    // with the width back at 540.
+    Main->ReadManual1Click();
+    QCOMPARE(Form4, manual);
+    manual->resize(800, manual->height());
+    manual->close();
+    QVERIFY(!manual->isVisible());
+    QCOMPARE(Form4, manual);
+    Main->ReadManual1Click();
+    QCOMPARE(Form4, manual);
+    QVERIFY(manual->isVisible());
+    QCOMPARE(manual->frameGeometry().width(), 540);
+    QCOMPARE(Main->findChildren<TForm4*>().size(), 1);
+
+    Main->close();
+    QVERIFY(!Form4);
+  }
+};
+
+class TestSingleInstance : public QObject {
+  Q_OBJECT
+
+private slots:
+  void secondStartActivatesTheFirst() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TSingleInstanceGuard first(QStringLiteral("MORVA_Squarewise"), folder.path());
+    QCOMPARE(first.Acquire(), TSingleInstanceGuard::TState::First);
+    QSignalSpy activations(&first, &TSingleInstanceGuard::ActivationRequested);
+
+    TSingleInstanceGuard second(QStringLiteral("MORVA_Squarewise"), folder.path());
+    QCOMPARE(second.Acquire(), TSingleInstanceGuard::TState::Running);
+    // The later start blocks on the socket, as its own process would; the
+    // first answers from its event loop here.
+    bool activated = false;
+    std::thread later([&] { activated = second.ActivateRunningInstance(5000); });
+    QTRY_COMPARE(activations.size(), 1);
+    later.join();
+    QVERIFY(activated);
+    // The socket is the user's only.
+    QCOMPARE(QFileInfo(first.SocketPath()).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+  }
+
+  void staleLockOfACrashedInstanceIsTakenOver() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TSingleInstanceGuard guard(QStringLiteral("MORVA_Squarewise"), folder.path());
+    // A lock and a socket file left by a process that no longer runs.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    const QByteArray lock = QByteArray::number(pid) + "\nsquarewise\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n";
+    WriteFile(guard.LockPath(), lock);
+    WriteFile(guard.SocketPath(), "stale");
+    QCOMPARE(guard.Acquire(), TSingleInstanceGuard::TState::First);
+
+    TSingleInstanceGuard later(QStringLiteral("MORVA_Squarewise"), folder.path());
+    QCOMPARE(later.Acquire(), TSingleInstanceGuard::TState::Running);
+  }
+
+  void emptyLockFileIsTakenOver() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TSingleInstanceGuard guard(QStringLiteral("MORVA_Squarewise"), folder.path());
+    WriteFile(guard.LockPath(), QByteArray());
+    QCOMPARE(guard.Acquire(), TSingleInstanceGuard::TState::First);
+  }
+
+  void nobodyAnswersNoActivation() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TSingleInstanceGuard guard(QStringLiteral("MORVA_Squarewise"), folder.path());
+    QVERIFY(!guard.ActivateRunningInstance(300));
+    QVERIFY(!guard.ErrorString().isEmpty());
+  }
+};
+
+int main(int argc, char** argv) {
+  // A private home, Documents, configuration and runtime folder, and the
+  // offscreen platform, before Qt reads any of them.
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_DOCUMENTS_DIR", QFile::encodeName(home.filePath("Documents")));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime")));
+  QDir().mkpath(home.filePath("runtime"));
+  QFile::setPermissions(home.filePath("runtime"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  QApplication app(argc, argv);
+  if (!QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+           .startsWith(home.path())) {
+    qCritical("the Documents folder is not the test's own");
+    return 1;
+  }
+  int status = 0;
+  TestWindows windows;
+  status |= QTest::qExec(&windows, argc, argv);
+  TestSingleInstance singleInstance;
+  status |= QTest::qExec(&singleInstance, argc, argv);
+  return status;
+}
+
+#include "WindowTest.moc"
