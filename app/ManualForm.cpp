@@ -1,5 +1,6 @@
 #include "ManualForm.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +26,8 @@ TForm4::TForm4(QWidget* owner) : QDialog(owner) {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+  // Tab stops every eight average characters, as in a plain text control.
+  Memo1->setTabStopDistance(QFontMetricsF(formFont).averageCharWidth() * 8);
   Memo1->setPlainText(ManualLines().join(u'\n'));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -79,8 +79,7 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
   fail "window class '$wm_class', desktop file says '$startup_class'"
 
 # 2. A second start activates the first and ends with status 0.
-"$xtool" focus-root
-retry 20 sh -c "! '$xtool' focused Squarewise" || fail "the focus did not leave the window"
+"$xtool" unfocus Squarewise || fail "the focus did not leave the window"
 status=0
 timeout 30 "$app" 2>"$work/second.err" || status=$?
 [ "$status" -eq 0 ] || fail "the second start exited with $status: $(cat "$work/second.err")"

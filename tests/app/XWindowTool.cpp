@@ -7,7 +7,7 @@
 //   xwindowtool wait TITLE SECONDS   exit 0 once a window TITLE is mapped
 //   xwindowtool grab FILE.png        screenshot of the root window
 //   xwindowtool wmclass TITLE        prints "instance class"
-//   xwindowtool focus-root           gives the input focus to the root window
+//   xwindowtool unfocus TITLE        takes the input focus away from TITLE
 //   xwindowtool focused TITLE        exit 0 if TITLE (or a child) has the focus
 //   xwindowtool close TITLE          sends WM_DELETE_WINDOW
 #include <xcb/xcb.h>
@@ -103,7 +103,7 @@ int Grab(const char* file) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: xwindowtool wait|grab|wmclass|focus-root|focused|close ...\n");
+    std::fprintf(stderr, "usage: xwindowtool wait|grab|wmclass|unfocus|focused|close ...\n");
     return 64;
   }
   Connection = xcb_connect(nullptr, nullptr);
@@ -116,12 +116,6 @@ int main(int argc, char** argv) {
   const std::string title = argc > 2 ? argv[2] : "";
 
   if (command == "grab" && argc == 3) return Grab(argv[2]);
-  if (command == "focus-root") {
-    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                        XCB_CURRENT_TIME);
-    xcb_flush(Connection);
-    return 0;
-  }
   if (command == "wait" && argc == 4) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
     while (!FindWindow(title)) {
@@ -142,6 +136,23 @@ int main(int argc, char** argv) {
     if (split == std::string::npos) return 1;
     std::printf("%s %s\n", wmClass.substr(0, split).c_str(), wmClass.c_str() + split + 1);
     return 0;
+  }
+  if (command == "unfocus") {
+    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    // A focus request counts only if it is no older than the last focus
+    // change. Without a window manager the program asks for the focus with
+    // the time of the last event it saw, so it is sent one event (a
+    // property change) stamped after this focus change, as any input or
+    // window manager traffic would.
+    const xcb_atom_t property = Atom("_SQUAREWISE_TEST_TIME");
+    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_STRING, 8,
+                        1, "t");
+    xcb_flush(Connection);
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr);
+    const bool away = focus && !IsSelfOrAncestor(window, focus->focus);
+    std::free(focus);
+    return away ? 0 : 1;
   }
   if (command == "focused") {
     xcb_get_input_focus_reply_t* focus =
