@@ -1,62 +1,79 @@
 // Bit lines: one row or column of a symbol, one bit per module, module 0 in
 // bit 0 of word 0. Three 64-bit words hold the 177 modules of version 40;
-// the penalty rules also run on one or two words for smaller symbols. The
-// rules work on whole lines at a time with these word operations.
+// the penalty rules also run on one or two words for smaller symbols, and on
+// four lines side by side (one per vector lane) where the processor has
+// vector instructions. The rules work on whole lines with these operations.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+// Everything here is inlined into its caller: the scoring code is compiled
+// once per processor kind, and a vector must not cross into code compiled
+// for another.
+#define SQUAREWISE_INLINE [[gnu::always_inline]] inline
+
+// Four 64-bit lanes: word w of four lines at once.
+typedef uint64_t TLanes4 __attribute__((vector_size(32)));
+
+SQUAREWISE_INLINE int PopCount(uint64_t word) { return std::popcount(word); }
+SQUAREWISE_INLINE int PopCount(TLanes4 lanes) {
+  return std::popcount(lanes[0]) + std::popcount(lanes[1]) + std::popcount(lanes[2]) +
+         std::popcount(lanes[3]);
+}
+SQUAREWISE_INLINE uint64_t AnyBits(uint64_t word) { return word; }
+SQUAREWISE_INLINE uint64_t AnyBits(TLanes4 lanes) { return lanes[0] | lanes[1] | lanes[2] | lanes[3]; }
+
 // Plain data without a constructor, so that the encoder's arrays of lines
 // cost nothing to create: write TBitLine{} for an all-light line.
-template <int Words>
+template <int Words, typename Word = uint64_t>
 struct TBitLine {
-  uint64_t W[Words];
+  Word W[Words];
 
-  bool Get(int i) const { return (W[i >> 6] >> (i & 63)) & 1; }
-  void Set(int i) { W[i >> 6] |= uint64_t{1} << (i & 63); }
+  [[gnu::always_inline]] bool Get(int i) const { return (W[i >> 6] >> (i & 63)) & 1; }
+  [[gnu::always_inline]] void Set(int i) { W[i >> 6] |= uint64_t{1} << (i & 63); }
 
   // Bit i of the result is bit i + n of this line (n in 1..63): "the module
   // n places further on".
-  TBitLine Next(int n) const {
+  [[gnu::always_inline]] TBitLine Next(int n) const {
     TBitLine r;
     for (int w = 0; w < Words; ++w)
-      r.W[w] = (W[w] >> n) | (w + 1 < Words ? W[w + 1] << (64 - n) : 0);
+      r.W[w] = (W[w] >> n) | (w + 1 < Words ? W[w + 1] << (64 - n) : Word{});
     return r;
   }
   // Bit i of the result is bit i - n of this line (n in 1..63).
-  TBitLine Prev(int n) const {
+  [[gnu::always_inline]] TBitLine Prev(int n) const {
     TBitLine r;
-    for (int w = 0; w < Words; ++w) r.W[w] = (W[w] << n) | (w > 0 ? W[w - 1] >> (64 - n) : 0);
+    for (int w = 0; w < Words; ++w) r.W[w] = (W[w] << n) | (w > 0 ? W[w - 1] >> (64 - n) : Word{});
     return r;
   }
-  int Count() const {
+  [[gnu::always_inline]] int Count() const {
     int count = 0;
-    for (int w = 0; w < Words; ++w) count += std::popcount(W[w]);
+    for (int w = 0; w < Words; ++w) count += PopCount(W[w]);
     return count;
   }
-  bool Any() const {
-    uint64_t any = 0;
+  [[gnu::always_inline]] bool Any() const {
+    Word any{};
     for (int w = 0; w < Words; ++w) any |= W[w];
-    return any != 0;
+    return AnyBits(any) != 0;
   }
 
-  friend TBitLine operator&(const TBitLine& a, const TBitLine& b) {
+  [[gnu::always_inline]] friend TBitLine operator&(const TBitLine& a, const TBitLine& b) {
     TBitLine r;
     for (int w = 0; w < Words; ++w) r.W[w] = a.W[w] & b.W[w];
     return r;
   }
-  friend TBitLine operator|(const TBitLine& a, const TBitLine& b) {
+  [[gnu::always_inline]] friend TBitLine operator|(const TBitLine& a, const TBitLine& b) {
     TBitLine r;
     for (int w = 0; w < Words; ++w) r.W[w] = a.W[w] | b.W[w];
     return r;
   }
-  friend TBitLine operator^(const TBitLine& a, const TBitLine& b) {
+  [[gnu::always_inline]] friend TBitLine operator^(const TBitLine& a, const TBitLine& b) {
     TBitLine r;
     for (int w = 0; w < Words; ++w) r.W[w] = a.W[w] ^ b.W[w];
     return r;
   }
-  TBitLine operator~() const {
+  [[gnu::always_inline]] TBitLine operator~() const {
     TBitLine r;
     for (int w = 0; w < Words; ++w) r.W[w] = ~W[w];
     return r;
@@ -65,22 +82,43 @@ struct TBitLine {
 
 // A line of any symbol.
 using SBitLine = TBitLine<3>;
+// Four lines side by side.
+template <int Words>
+using TBitLines4 = TBitLine<Words, TLanes4>;
 
-// The first n bits set (n in 0..64 x Words).
-template <int Words = 3>
-TBitLine<Words> FirstBits(int n) {
-  TBitLine<Words> line;
+// The first n bits set (n in 0..64 x Words), in every lane.
+template <int Words = 3, typename Word = uint64_t>
+SQUAREWISE_INLINE TBitLine<Words, Word> FirstBits(int n) {
+  TBitLine<Words, Word> line;
   for (int w = 0; w < Words; ++w) {
     const int bits = n - 64 * w;
-    line.W[w] = bits >= 64 ? ~uint64_t{0} : bits <= 0 ? 0 : (uint64_t{1} << bits) - 1;
+    const uint64_t word = bits >= 64 ? ~uint64_t{0} : bits <= 0 ? 0 : (uint64_t{1} << bits) - 1;
+    line.W[w] = Word{} + word;
   }
   return line;
 }
 
 // The first Words words of a line, for a symbol of at most 64 x Words modules.
 template <int Words>
-TBitLine<Words> Narrow(const SBitLine& line) {
+SQUAREWISE_INLINE TBitLine<Words> Narrow(const SBitLine& line) {
   TBitLine<Words> narrow;
   for (int w = 0; w < Words; ++w) narrow.W[w] = line.W[w];
   return narrow;
+}
+
+// Lines lines[0..3], side by side.
+template <int Words>
+SQUAREWISE_INLINE TBitLines4<Words> Gather4(const SBitLine* lines) {
+  TBitLines4<Words> four;
+  for (int w = 0; w < Words; ++w)
+    four.W[w] = TLanes4{lines[0].W[w], lines[1].W[w], lines[2].W[w], lines[3].W[w]};
+  return four;
+}
+
+// Lane l of four lines.
+template <int Words>
+SQUAREWISE_INLINE TBitLine<Words> Lane(const TBitLines4<Words>& four, int l) {
+  TBitLine<Words> line;
+  for (int w = 0; w < Words; ++w) line.W[w] = four.W[w][l];
+  return line;
 }

@@ -7,10 +7,11 @@
 
 #include "PenaltyRules.h"
 
-// The scoring loops count bits all the time: where the processor has a
-// popcount instruction they use it, elsewhere the portable code.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define SQUAREWISE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+// The scoring loops count bits and shift whole lines all the time: they are
+// compiled for processors with 256-bit vectors (four lines at a time), with
+// a popcount instruction, and for any x86-64, and the best is chosen at load.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(SQUAREWISE_NO_CPU_CLONES)
+#define SQUAREWISE_POPCOUNT_CLONES __attribute__((target_clones("avx2", "popcnt", "default")))
 #else
 #define SQUAREWISE_POPCOUNT_CLONES
 #endif
@@ -157,20 +158,24 @@ void TQRPattern::StoreFormatVariants() {
 namespace {
 
 // The four rules over all rows and columns of a variant whose lines fit in
-// Words words.
+// Words words: four rows and four columns at a time, the last few alone.
 template <int Words>
 [[gnu::always_inline]] inline int ScoreLines(const SBitLine* rows, const SBitLine* cols, int n) {
   int score = 0;
-  TBitLine<Words> row = Narrow<Words>(rows[0]);
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  for (; i + 4 < n; i += 4) {
+    const TBitLines4<Words> row = Gather4<Words>(rows + i);
+    const TBitLines4<Words> col = Gather4<Words>(cols + i);
+    score += RunPenalty(row, n) + RunPenalty(col, n);
+    score += FinderPenalty(row, n) + FinderPenalty(col, n);
+    score += BlockPenalty(row, Gather4<Words>(rows + i + 1), n);
+  }
+  for (; i < n; ++i) {
+    const TBitLine<Words> row = Narrow<Words>(rows[i]);
     const TBitLine<Words> col = Narrow<Words>(cols[i]);
     score += RunPenalty(row, n) + RunPenalty(col, n);
     score += FinderPenalty(row, n) + FinderPenalty(col, n);
-    if (i + 1 < n) {
-      const TBitLine<Words> below = Narrow<Words>(rows[i + 1]);
-      score += BlockPenalty(row, below, n);
-      row = below;
-    }
+    if (i + 1 < n) score += BlockPenalty(row, Narrow<Words>(rows[i + 1]), n);
   }
   return score;
 }

@@ -82,7 +82,8 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
   ModuleCount = n;
 
   PixelRows = n;
-  Pixels.assign(static_cast<size_t>(n) * n, SPixelData{});
+  Pixels.clear();  // keeps the block: a symbol of the same size or smaller reuses it
+  Pixels.resize(static_cast<size_t>(n) * n);
 
   // Finder patterns and their light separators.
   ArrangeDetectPattern(0, 0);

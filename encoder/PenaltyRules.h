@@ -1,12 +1,13 @@
 // The four penalty rules of a masked symbol, on bit lines of n modules
 // (a row, or a column read from the top; n up to 177). EvaluatePenalty adds
-// them over every row and column of a masked variant. Always inlined, so
-// that the scoring loop is compiled as one piece (with the processor's
-// popcount instruction where it has one).
+// them over every row and column of a masked variant. Each rule takes one
+// line, or four side by side (the sum of their scores). Always inlined, so
+// that the scoring loop is compiled as one piece for the processor at hand.
 #pragma once
 
 #include <bit>
 #include <cstdlib>
+#include <type_traits>
 
 #include "BitLine.h"
 
@@ -39,21 +40,24 @@ bool FinderScanIdleAt(const TBitLine<Words>& line, int s) {
 
 // Runs of one colour: a run of L >= 5 modules adds L - 2, that is one for
 // each five-module window in it and two more for the run.
-template <int Words>
-[[gnu::always_inline]] inline int RunPenalty(const TBitLine<Words>& line, int n) {
+template <int Words, typename Word>
+SQUAREWISE_INLINE int RunPenalty(const TBitLine<Words, Word>& line, int n) {
+  using Line = TBitLine<Words, Word>;
   // Module s equals s + 1; s to s + 2 are equal; s to s + 4 are equal.
-  const TBitLine<Words> same = ~(line ^ line.Next(1)) & FirstBits<Words>(n - 1);
-  const TBitLine<Words> three = same & same.Next(1);
-  const TBitLine<Words> five = three & three.Next(2);
+  const Line same = ~(line ^ line.Next(1)) & FirstBits<Words, Word>(n - 1);
+  const Line three = same & same.Next(1);
+  const Line five = three & three.Next(2);
   return five.Count() + 2 * (five & ~five.Prev(1)).Count();
 }
 
 // 2 x 2 blocks of one colour between two neighbouring rows, 3 each: both rows
 // agree at j and at j + 1, and the upper row agrees with itself from j to j + 1.
-template <int Words>
-[[gnu::always_inline]] inline int BlockPenalty(const TBitLine<Words>& upper, const TBitLine<Words>& lower, int n) {
-  const TBitLine<Words> same = ~(upper ^ lower) & FirstBits<Words>(n);
-  const TBitLine<Words> level = ~(upper ^ upper.Next(1));
+template <int Words, typename Word>
+SQUAREWISE_INLINE int BlockPenalty(const TBitLine<Words, Word>& upper,
+                                               const TBitLine<Words, Word>& lower, int n) {
+  using Line = TBitLine<Words, Word>;
+  const Line same = ~(upper ^ lower) & FirstBits<Words, Word>(n);
+  const Line level = ~(upper ^ upper.Next(1));
   return 3 * (same & same.Next(1) & level).Count();
 }
 
@@ -62,19 +66,29 @@ template <int Words>
 // directly after, each inside the line. A sequence with four light modules
 // before it always meets the scan at counter 0 (two light modules reset
 // it); one with light only after it is checked with FinderScanIdleAt.
-template <int Words>
-[[gnu::always_inline]] inline int FinderPenalty(const TBitLine<Words>& line, int n) {
-  const TBitLine<Words> sequence = line & ~line.Next(1) & line.Next(2) & line.Next(3) &
-                                   line.Next(4) & ~line.Next(5) & line.Next(6);
+template <int Words, typename Word>
+SQUAREWISE_INLINE int FinderPenalty(const TBitLine<Words, Word>& line, int n) {
+  using Line = TBitLine<Words, Word>;
+  const Line sequence = line & ~line.Next(1) & line.Next(2) & line.Next(3) & line.Next(4) &
+                        ~line.Next(5) & line.Next(6);
   if (!sequence.Any()) return 0;
-  const TBitLine<Words> light = ~line & FirstBits<Words>(n);
-  const TBitLine<Words> light2 = light & light.Next(1);
-  const TBitLine<Words> light4 = light2 & light2.Next(2);
+  const Line light = ~line & FirstBits<Words, Word>(n);
+  const Line light2 = light & light.Next(1);
+  const Line light4 = light2 & light2.Next(2);
   int score = 40 * (sequence & light4.Prev(4)).Count();
-  const TBitLine<Words> after = sequence & light4.Next(7);
-  for (int w = 0; w < Words; ++w) {
-    for (uint64_t bits = after.W[w]; bits != 0; bits &= bits - 1)
-      if (FinderScanIdleAt(line, 64 * w + std::countr_zero(bits))) score += 40;
+  const Line after = sequence & light4.Next(7);
+  if (!after.Any()) return score;
+  if constexpr (std::is_same_v<Word, uint64_t>) {
+    for (int w = 0; w < Words; ++w)
+      for (uint64_t bits = after.W[w]; bits != 0; bits &= bits - 1)
+        if (FinderScanIdleAt(line, 64 * w + std::countr_zero(bits))) score += 40;
+  } else {
+    for (int l = 0; l < 4; ++l) {
+      const TBitLine<Words> one = Lane(line, l);
+      for (int w = 0; w < Words; ++w)
+        for (uint64_t bits = after.W[w][l]; bits != 0; bits &= bits - 1)
+          if (FinderScanIdleAt(one, 64 * w + std::countr_zero(bits))) score += 40;
+    }
   }
   return score;
 }
