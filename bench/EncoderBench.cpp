@@ -8,6 +8,8 @@
 #include "QRPattern.h"
 #include "SymbolRender.h"
 
+#include <QPainter>
+
 #ifdef HAVE_QRENCODE
 #include <qrencode.h>
 #endif
@@ -84,6 +86,25 @@ void RenderVersion40(benchmark::State& state) {
       benchmark::Counter(side * side, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One paint of the window's visible area (542 x 352 pixels, scrolled to the
+// middle of the symbol) on a 32-bit surface like the screen's.
+void PaintVisibleArea(benchmark::State& state) {
+  TQRPattern pattern;
+  pattern.SetCodePage(1252);
+  pattern.CreateQRPattern(std::u16string(2953, u'q'), 0, 40, 1);
+  const int multiplier = static_cast<int>(state.range(0));
+  const int side = SymbolImageSide(pattern.ModuleCount, multiplier);
+  const QRect visible(side / 2 - 271, side / 2 - 176, 542, 352);
+  QImage surface(542, 352, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&surface);
+    painter.translate(-visible.topLeft());
+    PaintSymbol(painter, pattern, multiplier, visible);
+    painter.end();
+    benchmark::DoNotOptimize(surface.constBits());
+  }
+}
+
 const int kRegistered = [] {
   for (const SBenchCase& c : kBenchCases) {
     benchmark::RegisterBenchmark((std::string("squarewise/") + c.Name).c_str(), Squarewise, c);
@@ -98,6 +119,7 @@ const int kRegistered = [] {
 #endif
   }
   benchmark::RegisterBenchmark("render/version40", RenderVersion40)->Arg(20)->Arg(4);
+  benchmark::RegisterBenchmark("paint/version40", PaintVisibleArea)->Arg(1)->Arg(2)->Arg(8)->Arg(20);
   return 0;
 }();
 

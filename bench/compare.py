@@ -23,6 +23,8 @@ for case in cases:
     ratio = f"{row[0] / row[1]:.3f}" if row[0] and row[1] else "-"
     print(f"| {case} | " + " | ".join(cells) + f" | {ratio} |")
 for name, (t, b) in sorted(medians.items()):
+    if name.startswith("paint/"):
+        print(f"{name}: {t:.1f} us per paint of the visible area")
     if name.startswith("render/"):
         rate = b.get("pixels/s")
         print(f"{name}: {t:.1f} us per image, {rate / 1e6:.0f} megapixels/s" if rate else f"{name}: {t:.1f} us")
