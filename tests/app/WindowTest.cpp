@@ -314,6 +314,20 @@ private slots:
     QVERIFY(!Main->QRPattern);
   }
 
+  void settingsThatCannotBeWrittenAreReported() {
+    Start();
+    // A folder standing where the file goes: the write fails, whoever runs
+    // the test, and the folder is left as it was.
+    QVERIFY(QDir().mkpath(SettingsPath() + QStringLiteral("/inside")));
+    TMessageWatcher messages;
+    QVERIFY(Main->close());
+    QTRY_COMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts.first().contains(QDir::toNativeSeparators(SettingsPath())),
+             qPrintable(messages.Texts.first()));
+    QVERIFY(QFileInfo(SettingsPath() + QStringLiteral("/inside")).isDir());
+    QVERIFY(QDir(SettingsPath()).removeRecursively());
+  }
+
   void badStoredValuesShowAWhiteSquare_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("text too long for version 1")
