@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QImageWriter>
-#include <QSaveFile>
-#include <QString>
-
+#include "AtomicFile.h"
 #include "CodePage.h"
 #include "Options.h"
 #include "QRPattern.h"
-#include "SymbolRender.h"
+#include "SymbolRaster.h"
+#include "SymbolText.h"
 #include "Utf8.h"
 
 namespace {
@@ -67,50 +62,24 @@ bool ReadStandardInput(std::string& bytes, bool& tooLong, std::string& message) 
   }
 }
 
-bool WriteStandardOutput(const QByteArray& data, std::string& message) {
-  if (std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout) !=
-          static_cast<size_t>(data.size()) ||
-      std::fflush(stdout) != 0) {
+bool WriteStandardOutput(const std::string& data, std::string& message) {
+  if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0) {
     message = std::string("cannot write to standard output: ") + std::strerror(errno);
     return false;
   }
   return true;
 }
 
-// Writes data to path all or nothing.
-bool WriteFile(const std::string& path, const QByteArray& data, std::string& message) {
-  QSaveFile file(QFile::decodeName(path.c_str()));
-  if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-    return true;
-  message = "Cannot write the file \"" + path + "\": " + file.errorString().toStdString() + ".";
-  return false;
-}
-
-QByteArray EncodedImage(const TQRPattern& pattern, int scale, const char* format,
-                        std::string& message) {
-  const QImage image = RenderSymbolImage(pattern, scale);
-  QByteArray data;
-  if (image.isNull()) {
-    message = "not enough memory for the image";
-    return data;
-  }
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  if (!writer.write(image)) message = "cannot encode the image: " + writer.errorString().toStdString();
-  return data;
-}
-
-QByteArray TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
+std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
   switch (type) {
-    case EOutputType::Svg: return SymbolSvg(pattern, scale);
-    case EOutputType::Matrix: return QByteArray::fromStdString(SymbolMatrixText(pattern));
+    case EOutputType::Svg: return SymbolSvgText(pattern, scale);
+    case EOutputType::Matrix: return SymbolMatrixText(pattern);
     case EOutputType::Info: {
-      QByteArray text;
-      for (const QString& line : InformationLines(pattern)) text += line.toUtf8() + '\n';
+      std::string text;
+      for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
       return text;
     }
-    default: return QByteArray::fromStdString(SymbolTerminalText(pattern));
+    default: return SymbolTerminalText(pattern);
   }
 }
 
@@ -181,23 +150,20 @@ int main(int argc, char** argv) {
   if (result != QRResultOK)
     return Fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
 
-  std::string message;
-  if (image && !toStandardOutput) {
-    QString error;
-    if (!WriteSymbolImage(*pattern, options.Scale, QFile::decodeName(options.Output.c_str()),
-                          type == EOutputType::Bmp ? "BMP" : "PNG", &error))
-      return Fail(ExitIo, error.toStdString());
-    return ExitOk;
-  }
-  QByteArray data;
+  std::string data, reason;
   if (image) {
-    data = EncodedImage(*pattern, options.Scale, type == EOutputType::Bmp ? "BMP" : "PNG", message);
-    if (!message.empty()) return Fail(ExitIo, message);
+    const bool encoded = type == EOutputType::Bmp
+                             ? SymbolBmpFile(*pattern, options.Scale, data, reason)
+                             : SymbolPngFile(*pattern, options.Scale, data, reason);
+    if (!encoded)
+      return Fail(ExitIo, toStandardOutput ? reason : CannotWriteFileMessage(options.Output, reason));
   } else {
     data = TextOutput(*pattern, type, options.Scale);
   }
-  if (toStandardOutput ? !WriteStandardOutput(data, message)
-                       : !WriteFile(options.Output, data, message))
-    return Fail(ExitIo, message);
+  if (toStandardOutput) {
+    if (std::string message; !WriteStandardOutput(data, message)) return Fail(ExitIo, message);
+  } else if (!WriteFileAtomically(options.Output, data, reason)) {
+    return Fail(ExitIo, CannotWriteFileMessage(options.Output, reason));
+  }
   return ExitOk;
 }

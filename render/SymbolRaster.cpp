@@ -1,0 +1,296 @@
+#include "SymbolRaster.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "QRPattern.h"
+
+namespace {
+
+const char* const kNoMemory = "not enough memory for the image";
+
+// Sets count bits from bit first on in a row (most significant bit of each
+// byte first): whole bytes by memset, the two partial bytes at the ends by mask.
+void SetRowBits(uint8_t* line, int first, int count) {
+  if (count <= 0) return;
+  const int last = first + count;  // exclusive
+  const int firstByte = first >> 3, lastByte = (last - 1) >> 3;
+  const uint8_t headMask = static_cast<uint8_t>(0xFFu >> (first & 7));
+  const uint8_t tailMask = static_cast<uint8_t>(0xFFu << (7 - ((last - 1) & 7)));
+  if (firstByte == lastByte) {
+    line[firstByte] |= headMask & tailMask;
+    return;
+  }
+  line[firstByte] |= headMask;
+  if (lastByte - firstByte > 1) std::memset(line + firstByte + 1, 0xFF, lastByte - firstByte - 1);
+  line[lastByte] |= tailMask;
+}
+
+// The pixel row of module row row (0 to n - 1) into line: the image rule for
+// one row of modules, shared by every form of the image. Each of its M pixel
+// rows is a copy of this one.
+void DrawModuleRow(const TQRPattern& pattern, int n, int m, int row, uint8_t* line,
+                   size_t lineBytes) {
+  std::memset(line, 0, lineBytes);
+  const int quiet = kQuietZoneModules * m;
+  for (int col = 0; col < n;) {
+    const int end = DarkRunEnd(pattern, row, col, n);
+    if (end > col) {
+      SetRowBits(line, quiet + col * m, (end - col) * m);
+      col = end;
+    } else {
+      ++col;
+    }
+  }
+}
+
+// The side of the image, or 0 with the reason why there is none.
+int CheckedSide(int n, int multiplier, std::string& reason) {
+  const int side = SymbolImageSide(n, multiplier);
+  if (side > 0) return side;
+  reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
+                           : kNoMemory;
+  return 0;
+}
+
+void AppendBigEndian32(std::string& bytes, uint32_t value) {
+  const char b[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                     static_cast<char>(value >> 8), static_cast<char>(value)};
+  bytes.append(b, 4);
+}
+
+void AppendLittleEndian(std::string& bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i));
+}
+
+uint32_t Crc32(uint32_t crc, const char* data, size_t length) {
+  return static_cast<uint32_t>(
+      crc32_z(crc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(length)));
+}
+
+// Appends a PNG chunk of type (four letters) and data with its length and CRC.
+void AppendPngChunk(std::string& png, const char* type, const std::string& data) {
+  AppendBigEndian32(png, static_cast<uint32_t>(data.size()));
+  const size_t start = png.size();
+  png.append(type, 4);
+  png += data;
+  AppendBigEndian32(png, Crc32(0, png.data() + start, png.size() - start));
+}
+
+// Deflates PNG rows straight into the IDAT chunk being built at the end of
+// png, so that no filtered copy of the whole image is ever held.
+class TPngDeflater {
+public:
+  explicit TPngDeflater(std::string& png) : Png(png) {}
+  ~TPngDeflater() {
+    if (Started) deflateEnd(&Stream);
+  }
+  // Level 6 is zlib's default: the symbol's repeated rows compress nearly as
+  // well as at 9 (long matches end the search early) at a fraction of the time.
+  bool Start() {
+    Started = deflateInit(&Stream, 6) == Z_OK;
+    return Started;
+  }
+  // Feeds one row (filter byte included); flush Z_FINISH after the last row.
+  bool Feed(const uint8_t* data, size_t length, int flush) {
+    Stream.next_in = const_cast<Bytef*>(data);
+    Stream.avail_in = static_cast<uInt>(length);
+    int result = Z_OK;
+    do {
+      Stream.next_out = reinterpret_cast<Bytef*>(Output);
+      Stream.avail_out = sizeof Output;
+      result = deflate(&Stream, flush);
+      if (result == Z_STREAM_ERROR) return false;
+      Png.append(Output, sizeof Output - Stream.avail_out);
+    } while (Stream.avail_out == 0);
+    return flush != Z_FINISH || result == Z_STREAM_END;
+  }
+
+private:
+  std::string& Png;
+  z_stream Stream{};
+  bool Started = false;
+  char Output[16 * 1024];
+};
+
+bool BuildPng(const TQRPattern& pattern, int n, int m, int side, std::string& png) {
+  static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+  png.assign(kSignature, 8);
+  std::string header;
+  AppendBigEndian32(header, static_cast<uint32_t>(side));  // width
+  AppendBigEndian32(header, static_cast<uint32_t>(side));  // height
+  // Bit depth 1, colour type 0 (greyscale: 0 black, 1 white), deflate,
+  // adaptive filtering (every row uses filter 0, none), no interlace.
+  header += std::string{'\x01', '\x00', '\x00', '\x00', '\x00'};
+  AppendPngChunk(png, "IHDR", header);
+
+  const size_t idat = png.size();
+  png.append(4, '\0');  // the length, set below
+  png.append("IDAT", 4);
+  TPngDeflater deflater(png);
+  if (!deflater.Start()) throw std::bad_alloc();
+  // Each row: filter byte 0, then the pixels with the raster's bits turned
+  // over (PNG greyscale 1 is white).
+  const size_t rowBytes = (static_cast<size_t>(side) + 7) / 8;
+  std::vector<uint8_t> raster(rowBytes), row(1 + rowBytes, 0xFF);
+  row[0] = 0;
+  const int quiet = kQuietZoneModules * m;
+  auto feedRows = [&](int count, int flush) {
+    for (int k = 0; k < count; ++k)
+      if (!deflater.Feed(row.data(), row.size(), k + 1 == count ? flush : Z_NO_FLUSH)) return false;
+    return true;
+  };
+  if (!feedRows(quiet, Z_NO_FLUSH)) return false;
+  for (int r = 0; r < n; ++r) {
+    DrawModuleRow(pattern, n, m, r, raster.data(), rowBytes);
+    for (size_t i = 0; i < rowBytes; ++i) row[1 + i] = static_cast<uint8_t>(~raster[i]);
+    if (!feedRows(m, Z_NO_FLUSH)) return false;
+  }
+  std::fill(row.begin() + 1, row.end(), uint8_t{0xFF});
+  if (!feedRows(quiet, Z_FINISH)) return false;
+
+  const size_t dataLength = png.size() - idat - 8;
+  if (dataLength > 0x7FFFFFFFu) throw std::bad_alloc();  // beyond a PNG chunk
+  for (int i = 0; i < 4; ++i) png[idat + i] = static_cast<char>(dataLength >> (24 - 8 * i));
+  AppendBigEndian32(png, Crc32(0, png.data() + idat + 4, dataLength + 4));
+  AppendPngChunk(png, "IEND", {});
+  return true;
+}
+
+}  // namespace
+
+int SymbolModuleCount(const TQRPattern& pattern) {
+  int mode = 0, version = 0, moduleCount = 0;
+  pattern.GetQRModeSize(mode, version, moduleCount);
+  return std::max(moduleCount, 0);
+}
+
+int DarkRunEnd(const TQRPattern& pattern, int row, int col, int end) {
+  int info = 0;
+  while (col < end && pattern.GetPixelData(row, col, info)) ++col;
+  return col;
+}
+
+int SymbolImageSide(int moduleCount, int multiplier) {
+  if (multiplier <= 0) return 0;
+  const int64_t side = int64_t{std::max(moduleCount, 0) + 2 * kQuietZoneModules} * multiplier;
+  return side > INT_MAX ? 0 : static_cast<int>(side);
+}
+
+size_t SymbolRasterBytesPerLine(int side) {
+  return side <= 0 ? 0 : (static_cast<size_t>(side) + 31) / 32 * 4;
+}
+
+void DrawSymbolRaster(const TQRPattern& pattern, int multiplier, uint8_t* bits,
+                      size_t bytesPerLine) {
+  const int n = SymbolModuleCount(pattern);
+  const int side = SymbolImageSide(n, multiplier);
+  if (side <= 0) return;
+  const int m = multiplier;
+  const int quiet = kQuietZoneModules * m;
+  auto line = [&](int y) { return bits + static_cast<size_t>(y) * bytesPerLine; };
+  for (int y = 0; y < quiet; ++y) {
+    std::memset(line(y), 0, bytesPerLine);
+    std::memset(line(side - 1 - y), 0, bytesPerLine);
+  }
+  for (int row = 0; row < n; ++row) {
+    uint8_t* first = line(quiet + row * m);
+    DrawModuleRow(pattern, n, m, row, first, bytesPerLine);
+    for (int k = 1; k < m; ++k) std::memcpy(line(quiet + row * m + k), first, bytesPerLine);
+  }
+}
+
+bool RenderSymbolRaster(const TQRPattern& pattern, int multiplier, SSymbolRaster& raster,
+                        std::string& reason) {
+  raster = {};
+  const int side = CheckedSide(SymbolModuleCount(pattern), multiplier, reason);
+  if (side == 0) return false;
+  const size_t bytesPerLine = SymbolRasterBytesPerLine(side);
+  try {
+    raster.Bits.resize(bytesPerLine * static_cast<size_t>(side));
+  } catch (const std::bad_alloc&) {
+    reason = kNoMemory;
+    return false;
+  } catch (const std::length_error&) {
+    reason = kNoMemory;
+    return false;
+  }
+  raster.Side = side;
+  raster.BytesPerLine = bytesPerLine;
+  DrawSymbolRaster(pattern, multiplier, raster.Bits.data(), bytesPerLine);
+  return true;
+}
+
+bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
+                   std::string& reason) {
+  bytes.clear();
+  const int n = SymbolModuleCount(pattern);
+  const int side = CheckedSide(n, multiplier, reason);
+  if (side == 0) return false;
+  const size_t stride = SymbolRasterBytesPerLine(side);
+  constexpr uint32_t kHeaderBytes = 14 + 40 + 8;  // file header, info header, two colours
+  const uint64_t pixelBytes = uint64_t{stride} * static_cast<uint64_t>(side);
+  if (kHeaderBytes + pixelBytes > UINT32_MAX) {
+    reason = kNoMemory;
+    return false;
+  }
+  try {
+    bytes.reserve(kHeaderBytes + pixelBytes);
+    bytes += "BM";
+    AppendLittleEndian(bytes, static_cast<uint32_t>(kHeaderBytes + pixelBytes), 4);
+    AppendLittleEndian(bytes, 0, 4);  // reserved
+    AppendLittleEndian(bytes, kHeaderBytes, 4);  // offset of the pixels
+    AppendLittleEndian(bytes, 40, 4);  // BITMAPINFOHEADER
+    AppendLittleEndian(bytes, static_cast<uint32_t>(side), 4);  // width
+    AppendLittleEndian(bytes, static_cast<uint32_t>(side), 4);  // height > 0: rows bottom up
+    AppendLittleEndian(bytes, 1, 2);  // planes
+    AppendLittleEndian(bytes, 1, 2);  // bits per pixel
+    AppendLittleEndian(bytes, 0, 4);  // no compression
+    AppendLittleEndian(bytes, static_cast<uint32_t>(pixelBytes), 4);
+    AppendLittleEndian(bytes, 3780, 4);  // 96 pixels an inch, in pixels a metre
+    AppendLittleEndian(bytes, 3780, 4);
+    AppendLittleEndian(bytes, 2, 4);  // colours in the palette
+    AppendLittleEndian(bytes, 0, 4);  // all of them important
+    bytes.append("\xFF\xFF\xFF\x00" "\x00\x00\x00\x00", 8);  // 0 white, 1 black (B, G, R, 0)
+
+    const int m = multiplier;
+    const size_t quietBytes = stride * static_cast<size_t>(kQuietZoneModules * m);
+    std::vector<uint8_t> line(stride);
+    bytes.append(quietBytes, '\0');
+    for (int row = n - 1; row >= 0; --row) {
+      DrawModuleRow(pattern, n, m, row, line.data(), stride);
+      for (int k = 0; k < m; ++k) bytes.append(reinterpret_cast<const char*>(line.data()), stride);
+    }
+    bytes.append(quietBytes, '\0');
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    reason = kNoMemory;
+    return false;
+  }
+  return true;
+}
+
+bool SymbolPngFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
+                   std::string& reason) {
+  bytes.clear();
+  const int n = SymbolModuleCount(pattern);
+  const int side = CheckedSide(n, multiplier, reason);
+  if (side == 0) return false;
+  bool built = false;
+  try {
+    built = BuildPng(pattern, n, multiplier, side, bytes);
+    if (!built) reason = "cannot compress the image";
+  } catch (const std::bad_alloc&) {
+    reason = kNoMemory;
+  } catch (const std::length_error&) {
+    reason = kNoMemory;
+  }
+  if (!built) std::string().swap(bytes);
+  return built;
+}

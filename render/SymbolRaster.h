@@ -1,0 +1,68 @@
+// A finished symbol as a 1-bit raster and as BMP and PNG files, without Qt:
+// the command line links this alone, and the Qt image of SymbolRender.h is
+// drawn by the same code.
+//
+// Image rule: a white quiet zone of four modules on every side, then each
+// module an M x M square (M = multiplier, pixels per module), black when
+// dark, white when light; the side is (moduleCount + 8) x M pixels. Pixel
+// (x, y) is the module at (y / M - 4, x / M - 4). While the encoder holds no
+// complete symbol every module reads light.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TQRPattern;
+
+// Modules of quiet zone on each side of the symbol.
+constexpr int kQuietZoneModules = 4;
+
+// ---- Modules ---------------------------------------------------------------
+
+// Modules a side of the symbol as the encoder reports it; never negative.
+int SymbolModuleCount(const TQRPattern& pattern);
+
+// End (exclusive, at most end) of the run of dark modules of row that starts
+// at col; col itself when that module is light.
+int DarkRunEnd(const TQRPattern& pattern, int row, int col, int end);
+
+// ---- Raster ----------------------------------------------------------------
+
+// Pixels a side of the image: (moduleCount + 8) x multiplier; 0 when the
+// multiplier is 0 or less or the side would not fit an int.
+int SymbolImageSide(int moduleCount, int multiplier);
+
+// Bytes a raster row takes: the side's bits rounded up to whole 32-bit
+// words, as BMP rows and Qt's 1-bit images lay them out.
+size_t SymbolRasterBytesPerLine(int side);
+
+// Draws the image into bits: side rows top down, bytesPerLine bytes apart
+// (at least (side + 7) / 8), one bit a pixel, the most significant bit of a
+// byte first, 1 black and 0 white. Bits past the side in a row are 0.
+void DrawSymbolRaster(const TQRPattern& pattern, int multiplier, uint8_t* bits,
+                      size_t bytesPerLine);
+
+// The image as a raster of its own.
+struct SSymbolRaster {
+  int Side = 0;              // pixels a side; 0 for no image
+  size_t BytesPerLine = 0;   // SymbolRasterBytesPerLine(Side)
+  std::vector<uint8_t> Bits; // Side rows of BytesPerLine bytes, as DrawSymbolRaster
+};
+
+// False, with reason set and the raster empty, when there is no image (the
+// multiplier is 0 or less) or the memory for it cannot be had.
+bool RenderSymbolRaster(const TQRPattern& pattern, int multiplier, SSymbolRaster& raster,
+                        std::string& reason);
+
+// ---- Image files -----------------------------------------------------------
+
+// The image as a 1-bit BMP file (palette white, black; rows bottom up, each
+// padded to 4 bytes) or a 1-bit greyscale PNG file (deflated by zlib), whole
+// in bytes. False, with reason set and bytes empty, as RenderSymbolRaster.
+// Neither keeps more than one module row of pixels beside the file itself.
+bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
+                   std::string& reason);
+bool SymbolPngFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
+                   std::string& reason);
