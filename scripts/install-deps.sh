@@ -4,7 +4,7 @@
 set -eu
 
 packages="
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools
