@@ -38,12 +38,9 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   ConvertToCodePage(Text, CodePage, ByteText);
 
   // A level outside L, M, Q, H has no row in the tables: refuse it, leaving
-  // the state of a text that fits no version.
+  // the state of a text that fits no version (the mode detected, version 0).
   if (level < 1 || level > 4) {
-    ECLevel = 2;
     RequiredQRDimension();
-    ECLevel = level;
-    Version = 0;
     GetQRDimension(0, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
                    RemainderBits);
     return QRResultBadLevel;

@@ -76,7 +76,8 @@ public:
   // Detects the mode, finds the version and applies the two requests; returns
   // the result code. version is 0 to 40.
   int SetQRDimension(int mode, int version);
-  // Mode of the byte text and smallest version that holds it (0 if none).
+  // Mode of the byte text and smallest version that holds it at ECLevel
+  // (0 if none, and for a level outside 1 to 4).
   void RequiredQRDimension();
   // Geometry of version v (1 to 40) by formula: modules per side, function
   // modules (finders, separators, alignment, timing), format and version

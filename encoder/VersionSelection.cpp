@@ -66,6 +66,7 @@ void TQRPattern::RequiredQRDimension() {
   const int bits = n == 0 ? 4 : DataBits(Mode, n);
 
   Version = 0;
+  if (ECLevel < 1 || ECLevel > 4) return;  // no row of the tables to search
   for (int v = 1; v <= kMaxVersion; ++v) {
     GetQRDimension(v, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
                    RemainderBits);
