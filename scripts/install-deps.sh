@@ -11,6 +11,7 @@ packages="
   libqrencode-dev qrencode libqrcodegencpp-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth poppler-utils
+  clang libclang-rt-14-dev valgrind time
 "
 
 if [ "$(id -u)" -ne 0 ]; then
