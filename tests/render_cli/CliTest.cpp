@@ -185,10 +185,25 @@ TEST_F(Cli, EachOutputTypeToAFile) {
   SRun run = Run({"--codepage", "1252", "-l", "Q", "Hello, world"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, SymbolTerminalText(*pattern));
-  run = Run({"--codepage", "1252", "-l", "Q", "-s", "3", "-t", "png", "-o", "-", "Hello, world"});
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_TRUE(QImage::fromData(QByteArray::fromStdString(run.Out), "PNG")
-                  .convertToFormat(QImage::Format_RGB32) == image);
+  for (const char* format : {"png", "bmp"}) {
+    SCOPED_TRACE(format);
+    run = Run({"--codepage", "1252", "-l", "Q", "-s", "3", "-t", format, "-o", "-", "Hello, world"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(QImage::fromData(QByteArray::fromStdString(run.Out), format)
+                    .convertToFormat(QImage::Format_RGB32) == image);
+  }
+}
+
+TEST_F(Cli, ZbarReadsAFullVersion40SymbolFromEitherImageFile) {
+  // The largest byte-mode symbol at level L: 2953 letters in version 40.
+  const std::string text(2953, 'q');
+  for (const char* name : {"v40.png", "v40.bmp"}) {
+    SCOPED_TRACE(name);
+    const SRun run = Run({"--codepage", "1252", "-l", "L", "-o", Path(name).toStdString(), text});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(QImage(Path(name)).width(), (177 + 8) * 4);
+    EXPECT_EQ(Zbar(Path(name)), text);
+  }
 }
 
 TEST_F(Cli, ZbarReadsTheExactCodePageBytes) {
@@ -248,6 +263,7 @@ struct SFailure {
   std::string Input;
   int Status;
   const char* Message;  // part of standard error
+  const char* Folder = nullptr;  // made in the temporary folder before the run
 };
 
 void PrintTo(const SFailure& c, std::ostream* os) { *os << c.Name; }
@@ -256,6 +272,9 @@ class CliFailure : public Cli, public testing::WithParamInterface<SFailure> {};
 
 TEST_P(CliFailure, ExitStatusAndMessageAndNoFile) {
   const SFailure& c = GetParam();
+  if (c.Folder) {
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(c.Folder));
+  }
   std::vector<std::string> args = {"--codepage", "1252"};
   for (std::string arg : c.Args) {
     if (const size_t at = arg.find('@'); at != std::string::npos)
@@ -267,8 +286,9 @@ TEST_P(CliFailure, ExitStatusAndMessageAndNoFile) {
   EXPECT_EQ(run.Err.rfind("squarewise-cli: ", 0), 0u) << run.Err;
   EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, "");
-  // Nothing but the child's own redirections is left in the folder.
-  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+  // Nothing but the child's own redirections is left in the folder, no
+  // hidden temporary either.
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList{"stderr", "stdin"}));
 }
 
@@ -291,7 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
         SFailure{"NoFolder", {"-o", "@/missing/x.png", "x"}, "", 74,
                  "/missing/x.png\": No such file or directory"},
         SFailure{"NoFolderText", {"-t", "svg", "-o", "@/missing/x", "x"}, "", 74,
-                 "/missing/x\": No such file or directory"}),
+                 "/missing/x\": No such file or directory"},
+        // The temporary is written, then cannot be renamed over the folder.
+        SFailure{"FolderInTheWay", {"-o", "@/x.png", "x"}, "", 74,
+                 "/x.png\": Is a directory.", "x.png"},
+        // A device is written in place, never replaced.
+        SFailure{"FullDevice", {"-t", "png", "-o", "/dev/full", "x"}, "", 74,
+                 "Cannot write the file \"/dev/full\": No space left on device."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Cli, StandardOutputThatCannotBeWritten) {

@@ -1,7 +1,7 @@
 // The render library against the image rule (quiet zone of four modules, M x M
 // pixels per module, read per pixel through GetPixelData) and against
-// independent readers: zxing-cpp for the image, QImage for the files,
-// QXmlStreamReader for the SVG.
+// independent readers: zxing-cpp for the image, QImage for the files (the
+// Qt-free core's BMP and PNG among them), QXmlStreamReader for the SVG.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +18,7 @@
 
 #include "Decode.h"
 #include "QRPattern.h"
+#include "SymbolRaster.h"
 #include "SymbolRender.h"
 
 namespace {
@@ -73,6 +74,17 @@ std::string Grey(const QImage& image) {
   return pixels;
 }
 
+// The core's BMP or PNG file of the symbol, read by QImage; a null image when
+// the core refuses.
+QImage CoreFileImage(const TQRPattern& pattern, int m, const char* format) {
+  std::string bytes, reason;
+  const bool made = QByteArray(format) == "BMP" ? SymbolBmpFile(pattern, m, bytes, reason)
+                                                : SymbolPngFile(pattern, m, bytes, reason);
+  EXPECT_TRUE(made) << reason;
+  EXPECT_EQ(reason, "");
+  return QImage::fromData(QByteArray::fromStdString(bytes), format);
+}
+
 // ---- The image ---------------------------------------------------------------
 
 struct SImageCase {
@@ -108,6 +120,31 @@ TEST_P(SymbolImage, EqualsThePixelRuleAndDecodes) {
   EXPECT_EQ(decoded.Bytes, c.Bytes);
 }
 
+// The core's raster, BMP and PNG against the Qt image, pixel for pixel; the
+// cases' sides (29 to 657 pixels) end rows at every kind of byte and word boundary.
+TEST_P(SymbolImage, CoreRasterAndFilesEqualTheImage) {
+  const SImageCase& c = GetParam();
+  auto pattern = Encode(c.Text, c.Version, c.Level);
+  const QImage image = RenderSymbolImage(*pattern, c.Multiplier);
+  ASSERT_FALSE(image.isNull());
+  const QImage rgb = Rgb(image);
+
+  SSymbolRaster raster;
+  std::string reason;
+  ASSERT_TRUE(RenderSymbolRaster(*pattern, c.Multiplier, raster, reason)) << reason;
+  ASSERT_EQ(raster.Side, image.width());
+  ASSERT_EQ(raster.BytesPerLine, static_cast<size_t>(image.bytesPerLine()));
+  EXPECT_EQ(raster.Bits, std::vector<uint8_t>(image.constBits(), image.constBits() + image.sizeInBytes()));
+
+  for (const char* format : {"BMP", "PNG"}) {
+    SCOPED_TRACE(format);
+    const QImage read = CoreFileImage(*pattern, c.Multiplier, format);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.depth(), 1);
+    EXPECT_TRUE(Rgb(read) == rgb);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SymbolImage,
     testing::Values(SImageCase{u"01234567", 1, 2, 1, "01234567"},
@@ -139,6 +176,20 @@ TEST(SymbolImageEdges, NoImageForMultiplierZeroOrLess) {
   EXPECT_EQ(SymbolImageSide(21, -3), 0);
   EXPECT_TRUE(RenderSymbolImage(*pattern, 0).isNull());
   EXPECT_TRUE(RenderSymbolImage(*pattern, -1).isNull());
+  std::string bytes = "old", reason;
+  SSymbolRaster raster;
+  EXPECT_FALSE(RenderSymbolRaster(*pattern, 0, raster, reason));
+  EXPECT_EQ(reason, "the image is empty (multiplier 0)");
+  EXPECT_TRUE(raster.Bits.empty());
+  reason.clear();
+  EXPECT_FALSE(SymbolBmpFile(*pattern, -1, bytes, reason));
+  EXPECT_EQ(reason, "the image is empty (multiplier -1)");
+  EXPECT_EQ(bytes, "");
+  bytes = "old";
+  reason.clear();
+  EXPECT_FALSE(SymbolPngFile(*pattern, 0, bytes, reason));
+  EXPECT_EQ(reason, "the image is empty (multiplier 0)");
+  EXPECT_EQ(bytes, "");
   QImage target(10, 10, QImage::Format_RGB32);
   target.fill(Qt::red);
   QPainter painter(&target);
@@ -155,6 +206,11 @@ TEST(SymbolImageEdges, FailedEncodingGivesAnAllWhiteImage) {
   QImage image = RenderSymbolImage(*tooLong, 3);
   EXPECT_EQ(image.width(), (17 + 8) * 3);
   EXPECT_TRUE(AllWhite(image));
+  for (const char* format : {"BMP", "PNG"}) {
+    const QImage read = CoreFileImage(*tooLong, 3, format);
+    EXPECT_EQ(read.width(), (17 + 8) * 3) << format;
+    EXPECT_TRUE(AllWhite(read)) << format;
+  }
 
   // A complete symbol, then a refused one on the same object: the old matrix
   // must not show through.
@@ -231,6 +287,7 @@ TEST(WriteSymbolImage, BmpAndPngReadBackAsTheImageAtOneBitPerPixel) {
       EXPECT_EQ(bytes.size(), 14 + 40 + 8 + 20 * 148);
     } else {
       EXPECT_EQ(bytes[24], 1) << "PNG bit depth";
+      EXPECT_TRUE(bytes[25] == 0 || bytes[25] == 3) << "PNG colour type greyscale or palette";
     }
   }
 }
@@ -250,6 +307,12 @@ TEST(WriteSymbolImage, FailureNamesTheFileAndLeavesNothing) {
   error.clear();
   EXPECT_FALSE(WriteSymbolImage(*pattern, 4, folder, "BMP", &error));
   EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+
+  // A format other than BMP and PNG is refused by name, before any file.
+  error.clear();
+  EXPECT_FALSE(WriteSymbolImage(*pattern, 4, dir.filePath("symbol.jpg"), "jpg", &error));
+  EXPECT_TRUE(error.contains("symbol.jpg") && error.contains("\"JPG\" is not supported"))
+      << error.toStdString();
 
   // Nothing to write: the message says so and the old file stays.
   const QString kept = dir.filePath("kept.bmp");
