@@ -164,8 +164,17 @@ int main(int argc, char** argv) {
   std::printf("soak: resident memory %ld kB after %ld symbols, %ld kB at the end, peak %ld kB\n",
               rssAfterWarmUp, warmUp, rssEnd, StatusKb("VmHWM:"));
   // Growth beyond a generous margin means something is kept per symbol.
+  // AddressSanitizer holds freed memory back in quarantine, so there the
+  // resident size says nothing; LeakSanitizer checks that build instead.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kResidentSizeMeansSomething = false;
+#elif defined(__has_feature)
+  constexpr bool kResidentSizeMeansSomething = !__has_feature(address_sanitizer);
+#else
+  constexpr bool kResidentSizeMeansSomething = true;
+#endif
   const long margin = std::max(16 * 1024L, rssAfterWarmUp / 4);
-  if (rssAfterWarmUp > 0 && rssEnd > rssAfterWarmUp + margin) {
+  if (kResidentSizeMeansSomething && rssAfterWarmUp > 0 && rssEnd > rssAfterWarmUp + margin) {
     std::printf("soak: FAIL memory grew by %ld kB\n", rssEnd - rssAfterWarmUp);
     ++failures;
   }
