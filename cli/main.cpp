@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   }
   if (toStandardOutput) {
     if (std::string message; !WriteStandardOutput(data, message)) return Fail(ExitIo, message);
-  } else if (!WriteFileAtomically(options.Output, data, reason)) {
+  } else if (!WriteFileAtomically(options.Output, data, reason, /*syncToDisk=*/false)) {
     return Fail(ExitIo, CannotWriteFileMessage(options.Output, reason));
   }
   return ExitOk;

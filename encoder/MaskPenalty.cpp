@@ -3,7 +3,6 @@
 // per line and the penalty rules look at 64 modules at a time.
 #include "QRPattern.h"
 
-#include <cstring>
 
 #include "PenaltyRules.h"
 
@@ -38,7 +37,7 @@ bool MaskCondition(int k, int i, int j) {
 struct SMaskLines {
   SBitLine Rows[8][12];     // bit j of Rows[k][i % 12]: condition at (i, j)
   SBitLine Cols[8][12];     // bit i of Cols[k][j % 12]: condition at (i, j)
-  uint64_t Bytes[12][kMaxModules];  // byte k of Bytes[i % 12][j]: condition k at (i, j)
+  uint8_t Bits[12][kMaxModules];  // bit k of Bits[i % 12][j]: condition k at (i, j)
 };
 
 const SMaskLines& MaskLines() {
@@ -49,7 +48,7 @@ const SMaskLines& MaskLines() {
         for (int b = 0; b < kMaxModules; ++b) {
           if (MaskCondition(k, a, b)) l.Rows[k][a].Set(b);
           if (MaskCondition(k, b, a)) l.Cols[k][a].Set(b);
-          if (MaskCondition(k, a, b)) l.Bytes[a][b] |= uint64_t{1} << (8 * k);
+          if (MaskCondition(k, a, b)) l.Bits[a][b] |= static_cast<uint8_t>(1 << k);
         }
       }
     }
@@ -86,10 +85,9 @@ void Transpose(const SBitLine* rows, SBitLine* cols, int n) {
 void TQRPattern::BuildBitLines() {
   const int n = ModuleCount;
   const SMaskLines& mask = MaskLines();
-  constexpr uint64_t kEveryByte = 0x0101010101010101ull;
   for (int i = 0; i < n; ++i) {
     SPixelData* row = &Pixel(i, 0);
-    const uint64_t* conditions = mask.Bytes[i % 12];
+    const uint8_t* conditions = mask.Bits[i % 12];
     SBitLine value{}, free{};
     for (int w = 0; 64 * w < n; ++w) {
       const int end = n < 64 * w + 64 ? n : 64 * w + 64;
@@ -99,10 +97,9 @@ void TQRPattern::BuildBitLines() {
         const uint64_t isFree = row[j].Kind == 0;
         valueBits |= dark << (j & 63);
         freeBits |= isFree << (j & 63);
-        // The eight masked variants of the module, one byte each: function
+        // The eight masked variants of the module, one bit each: function
         // modules as they are, free cells inverted where the condition holds.
-        const uint64_t masked = (dark * kEveryByte) ^ (conditions[j] & (0 - isFree));
-        std::memcpy(row[j].Masked, &masked, 8);
+        row[j].Masked.SetAll(static_cast<uint8_t>((0 - dark) ^ (conditions[j] & (0 - isFree))));
       }
       value.W[w] = valueBits;
       free.W[w] = freeBits;
@@ -138,19 +135,21 @@ void TQRPattern::GenerateApplyMaskPattern(int k) {
   const SMaskLines& mask = MaskLines();
   int dark = 0;
   for (int i = 0; i < n; ++i) {
-    MaskedRows[k][i] = ValueRows[i] ^ (mask.Rows[k][i % 12] & FreeRows[i]);
-    MaskedCols[k][i] = ValueCols[i] ^ (mask.Cols[k][i % 12] & FreeCols[i]);
-    dark += MaskedRows[k][i].Count();
+    MaskedRows[i] = ValueRows[i] ^ (mask.Rows[k][i % 12] & FreeRows[i]);
+    MaskedCols[i] = ValueCols[i] ^ (mask.Cols[k][i % 12] & FreeCols[i]);
+    dark += MaskedRows[i].Count();
   }
   DarkCount[k] = dark;
+  FormatRows[k] = MaskedRows[8];
+  FormatCols[k] = MaskedCols[8];
 }
 
 void TQRPattern::StoreFormatVariants() {
   const int n = ModuleCount;
   for (int p = 0; p < n; ++p) {
     for (int k = 0; k < 8; ++k) {
-      Pixel(8, p).Masked[k] = MaskedRows[k][8].Get(p);
-      Pixel(p, 8).Masked[k] = MaskedCols[k][8].Get(p);
+      Pixel(8, p).Masked.Set(k, FormatRows[k].Get(p));
+      Pixel(p, 8).Masked.Set(k, FormatCols[k].Get(p));
     }
   }
 }
@@ -185,8 +184,8 @@ template <int Words>
 SQUAREWISE_POPCOUNT_CLONES
 int TQRPattern::EvaluatePenalty(int k) {
   const int n = ModuleCount;
-  const SBitLine* rows = MaskedRows[k].data();
-  const SBitLine* cols = MaskedCols[k].data();
+  const SBitLine* rows = MaskedRows.data();
+  const SBitLine* cols = MaskedCols.data();
   int score = BalancePenalty(DarkCount[k], n);
   if (n <= 64) score += ScoreLines<1>(rows, cols, n);
   else if (n <= 128) score += ScoreLines<2>(rows, cols, n);

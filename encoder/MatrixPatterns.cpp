@@ -157,15 +157,15 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
       previousRow = previousCol = -1;
     }
     if (taken < chainCells) {
-      cell.BitNumber = taken < dataCells ? taken + 1 : taken - dataCells + 1;
-      cell.Upward = upward;
+      cell.BitNumber = static_cast<int16_t>(taken < dataCells ? taken + 1 : taken - dataCells + 1);
+      cell.Upward = static_cast<uint8_t>(upward);
       cell.PrevRow = previousRow;
       cell.PrevCol = previousCol;
       if (previous) {
         previous->NextRow = row;
         previous->NextCol = col;
       }
-      ChainCells[taken] = static_cast<int32_t>(&cell - Pixels.data());
+      ChainCells[taken] = static_cast<uint16_t>(&cell - Pixels.data());
       previous = &cell;
       previousRow = row;
       previousCol = col;

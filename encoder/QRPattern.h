@@ -32,18 +32,45 @@ struct SBitData {
   int32_t BitMask = 0;             // mask of the last bit in its byte; < 2 before a new byte
 };
 
-// One module of the matrix.
-struct SPixelData {
-  int32_t Kind = 0;       // 0 free cell (data, error correction, remainder); 100 function module
-  int32_t NextRow = -1;   // next cell of the same placement chain; -1 at its end and outside
-  int32_t NextCol = -1;
-  int32_t PrevRow = -1;   // previous cell of the chain; -1 at its start and outside
-  int32_t PrevCol = -1;
-  int32_t BitNumber = 0;  // 1-based place in its chain; 0 for function and remainder modules
-  int32_t Upward = 0;     // 1 if the placement walk met the cell moving up
-  uint8_t Value = 0;      // unmasked module, 1 dark
-  uint8_t Masked[8];      // the module under mask pattern 0 to 7, 1 dark
+// A row or column of a placement chain link in one byte: 0 to 176, or -1
+// (kept as 255) where there is no next or previous cell.
+class TChainCoord {
+public:
+  constexpr TChainCoord(int coord = -1) : Stored(coord < 0 ? kNone : static_cast<uint8_t>(coord)) {}
+  constexpr operator int() const { return Stored == kNone ? -1 : Stored; }
+
+private:
+  static constexpr uint8_t kNone = 255;
+  uint8_t Stored;
 };
+
+// The module under each of the eight mask patterns, one bit each: [k] is 1
+// where it is dark under mask k.
+class TMaskedModules {
+public:
+  constexpr int operator[](int k) const { return (Bits >> k) & 1; }
+  void Set(int k, int dark) { Bits = static_cast<uint8_t>((Bits & ~(1u << k)) | ((dark & 1u) << k)); }
+  void SetAll(uint8_t bits) { Bits = bits; }  // bit k for mask k
+
+private:
+  uint8_t Bits = 0;
+};
+
+// One module of the matrix. Each field holds exactly the values it needs
+// (rows and columns 0 to 176, places in a chain up to 8 x 2956), so that
+// the matrix of a version 40 symbol takes 12 bytes a module.
+struct SPixelData {
+  uint8_t Kind = 0;        // 0 free cell (data, error correction, remainder); 100 function module
+  TChainCoord NextRow;     // next cell of the same placement chain; -1 at its end and outside
+  TChainCoord NextCol;
+  TChainCoord PrevRow;     // previous cell of the chain; -1 at its start and outside
+  TChainCoord PrevCol;
+  int16_t BitNumber = 0;   // 1-based place in its chain; 0 for function and remainder modules
+  uint8_t Upward = 0;      // 1 if the placement walk met the cell moving up
+  uint8_t Value = 0;       // unmasked module, 1 dark
+  TMaskedModules Masked;   // the module under mask pattern 0 to 7
+};
+static_assert(sizeof(SPixelData) == 12);
 
 class TQRPattern {
 public:
@@ -137,7 +164,8 @@ public:
   // Builds masked variant k (as bit lines) and DarkCount[k]. Function
   // modules pass unchanged, the format information of mask k included.
   void GenerateApplyMaskPattern(int k);
-  // Scores masked variant k with the four penalty rules; stores Penalty[k].
+  // Scores masked variant k, the one GenerateApplyMaskPattern built last,
+  // with the four penalty rules; stores Penalty[k].
   int EvaluatePenalty(int k);
 
   // ---- State --------------------------------------------------------------
@@ -165,8 +193,8 @@ public:
   std::vector<SPixelData> Pixels;
   int32_t PixelRows = 0;
   // Indices into Pixels of the data chain's cells, then the error correction
-  // chain's, in walk order (written by AllocatePixelData).
-  std::vector<int32_t> ChainCells;
+  // chain's, in walk order (written by AllocatePixelData; 177 x 177 < 65536).
+  std::vector<uint16_t> ChainCells;
 
 private:
   // The text in the code page; made once per CreateQRPattern.
@@ -184,11 +212,13 @@ private:
   // Bit-line views of the matrix for masking and scoring, rebuilt per symbol:
   // unmasked modules and free cells, by rows and by columns.
   std::array<SBitLine, kMaxModules> ValueRows, ValueCols, FreeRows, FreeCols;
-  // Masked variant k by rows and by columns.
-  std::array<std::array<SBitLine, kMaxModules>, 8> MaskedRows, MaskedCols;
+  // The masked variant being scored, by rows and by columns, and row 8 and
+  // column 8 of every variant (where each keeps its own format information).
+  std::array<SBitLine, kMaxModules> MaskedRows, MaskedCols;
+  std::array<SBitLine, 8> FormatRows, FormatCols;
 
-  // Mirrors the finished matrix as bit lines, and fills Masked[0..7] of
-  // every cell, all in one pass before the mask loop.
+  // Mirrors the finished matrix as bit lines, and fills Masked of every
+  // cell for all eight masks, all in one pass before the mask loop.
   void BuildBitLines();
   // After the mask loop: the format information cells of row 8 and column 8
   // take each variant's own format bits.

@@ -59,7 +59,8 @@ bool WriteDirectly(const std::string& path, std::string_view data, std::string& 
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason) {
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason,
+                         bool syncToDisk) {
   if (path.empty()) return Fail(reason, ENOENT);
   std::string target = path;
   struct stat info {};
@@ -91,7 +92,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return Fail(reason, errno);
   int error = 0;
-  if (!WriteAll(fd, data) || fchmod(fd, mode) != 0 || fsync(fd) != 0) error = errno;
+  if (!WriteAll(fd, data) || fchmod(fd, mode) != 0 || (syncToDisk && fsync(fd) != 0)) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error == 0) return true;

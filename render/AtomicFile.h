@@ -13,7 +13,11 @@
 // a device, a pipe or a socket is written directly, since such a file cannot
 // be replaced. On failure returns false with reason set to the system's
 // words (strerror) and leaves no temporary file behind.
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason);
+// With syncToDisk false the data is not forced to the disk before the rename
+// (the command line's choice, like other command-line tools: its output can
+// be made again, and a crash still leaves the old file or the new one).
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason,
+                         bool syncToDisk = true);
 
 // "Cannot write the file "PATH": REASON." - the one wording of a failed write.
 std::string CannotWriteFileMessage(const std::string& path, const std::string& reason);

@@ -93,8 +93,14 @@ public:
   }
   // Level 6 is zlib's default: the symbol's repeated rows compress nearly as
   // well as at 9 (long matches end the search early) at a fraction of the time.
-  bool Start() {
-    Started = deflateInit(&Stream, 6) == Z_OK;
+  // Each row repeats the one before it or one a module further up, so a
+  // window of a few rows finds every match: the smallest window that holds
+  // two rows, and a small hash, keep zlib's memory to a few kilobytes
+  // instead of a quarter of a megabyte.
+  bool Start(size_t rowBytes) {
+    int windowBits = 9;
+    while (windowBits < 15 && (size_t{1} << windowBits) < 2 * (rowBytes + 1)) ++windowBits;
+    Started = deflateInit2(&Stream, 6, Z_DEFLATED, windowBits, 4, Z_DEFAULT_STRATEGY) == Z_OK;
     return Started;
   }
   // Feeds one row (filter byte included); flush Z_FINISH after the last row.
@@ -134,7 +140,7 @@ bool BuildPng(const TQRPattern& pattern, int n, int m, int side, std::string& pn
   png.append(4, '\0');  // the length, set below
   png.append("IDAT", 4);
   TPngDeflater deflater(png);
-  if (!deflater.Start()) throw std::bad_alloc();
+  if (!deflater.Start((static_cast<size_t>(side) + 7) / 8)) throw std::bad_alloc();
   // Each row: filter byte 0, then the pixels with the raster's bits turned
   // over (PNG greyscale 1 is white).
   const size_t rowBytes = (static_cast<size_t>(side) + 7) / 8;
