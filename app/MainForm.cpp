@@ -1,14 +1,18 @@
 #include "MainForm.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -20,6 +24,7 @@
 #include "DataEntryForm.h"
 #include "InformationForm.h"
 #include "ManualForm.h"
+#include "PrintForm.h"
 #include "QRPattern.h"
 #include "SettingsFile.h"
 #include "SymbolArea.h"
@@ -90,9 +95,6 @@ void TForm1::createActions() {
        &TForm1::Information1Click);
   make(ReadManual1, "ReadManual1", QStringLiteral("Manual"), {}, &TForm1::ReadManual1Click);
   make(Version1, "Version1", QStringLiteral("Version"), {}, &TForm1::Version1Click);
-  // Clipboard copy, bitmap export, page setup and printing come with their
-  // own commands; until then their items are shown but cannot be chosen.
-  for (QAction* pending : {ExportFile1, PageSetup1, Print1, Copy1}) pending->setEnabled(false);
 }
 
 void TForm1::createMenus() {
@@ -156,6 +158,15 @@ QString TForm1::SettingsFilePath() const {
 QPrinter& TForm1::Printer() {
   if (!PrinterObject) PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return *PrinterObject;
+}
+
+QFileDialog& TForm1::SaveDialog1() {
+  if (!SaveDialogObject) {
+    SaveDialogObject = new QFileDialog(this);
+    SaveDialogObject->setObjectName(QStringLiteral("SaveDialog1"));
+    if (!DocumentsFolder.isEmpty()) SaveDialogObject->setDirectory(DocumentsFolder);
+  }
+  return *SaveDialogObject;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -270,10 +281,76 @@ void TForm1::BringToFront() {
   activateWindow();
 }
 
-void TForm1::ExportFile1Click() {}
-void TForm1::PageSetup1Click() {}
-void TForm1::Print1Click() {}
-void TForm1::Copy1Click() {}
+bool TForm1::SymbolImageAvailable(const QString& doing) {
+  if (!QRPattern) return false;
+  if (!PaintBox1->size().isEmpty()) return true;
+  int mode = 0, version = 0, moduleCount = 0;
+  QRPattern->GetQRModeSize(mode, version, moduleCount);
+  const QString why =
+      Multiplier <= 0
+          ? QStringLiteral("at a multiplier of %1 the image has no pixels").arg(Multiplier)
+          : QStringLiteral("at a multiplier of %1 the image would be larger than %2 pixels a side")
+                .arg(Multiplier)
+                .arg(kMaxSymbolSide);
+  QMessageBox::warning(this, kCaption,
+                       QStringLiteral("There is no image to %1: %2. Choose a multiplier from 1 to "
+                                      "%3 with Configure > Set Data...")
+                           .arg(doing, why)
+                           .arg(MaxMultiplier(moduleCount)));
+  return false;
+}
+
+void TForm1::Copy1Click() {
+  if (!SymbolImageAvailable(QStringLiteral("copy"))) return;
+  // The paint box was sized for this symbol and multiplier, so the image
+  // has its size.
+  const QImage image = RenderSymbolImage(*QRPattern, Multiplier);
+  if (image.isNull()) {
+    QMessageBox::warning(this, kCaption, QStringLiteral("lack of memory"));
+    return;
+  }
+  // Qt offers the image to other programs in their formats (PNG, BMP, ...).
+  QGuiApplication::clipboard()->setImage(image);
+}
+
+void TForm1::ExportFile1Click() {
+  if (!SymbolImageAvailable(QStringLiteral("export"))) return;
+  QFileDialog& dialog = SaveDialog1();
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral("Bitmap file (*.BMP)"));
+  dialog.setDefaultSuffix(QStringLiteral("BMP"));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  // Show files ending in .bmp as well as .BMP.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return;
+  ExportSymbol(chosen.first());
+}
+
+bool TForm1::ExportSymbol(const QString& path) {
+  if (!QRPattern) return false;
+  QString error;
+  if (WriteSymbolImage(*QRPattern, Multiplier, path, "BMP", &error)) return true;
+  QMessageBox::warning(this, kCaption, error);
+  return false;
+}
+
+void TForm1::PageSetup1Click() {
+  // The choice stays with the run's printer; nothing of it is stored.
+  QPrintDialog dialog(&Printer(), this);
+  dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+  dialog.setWindowTitle(QStringLiteral("Page Setup"));
+  dialog.exec();
+}
+
+void TForm1::Print1Click() {
+  std::unique_ptr<TForm3> dialog = std::make_unique<TForm3>(this);
+  Form3 = dialog.get();
+  dialog->exec();
+  Form3 = nullptr;
+}
 
 void TForm1::Exit1Click() { close(); }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -80,6 +81,14 @@ public:
   QString SettingsFilePath() const;
   // The printer of the run (page setup and printing), made on first use.
   QPrinter& Printer();
+  // The save dialog of the bitmap export, made on first use; it keeps the
+  // last folder and file name for the rest of the run.
+  QFileDialog& SaveDialog1();
+
+  // Writes the symbol image, as the paint box shows it, to path as a BMP
+  // file; a failure is reported in a message box naming the file and the
+  // reason. True when written.
+  bool ExportSymbol(const QString& path);
 
   // Reads the settings file at path into the members; a file that cannot be
   // opened is reported in a message box and the members stay.
@@ -119,10 +128,14 @@ private:
   void createMenus();
   void createStatusBar();
   void createSymbolArea();
+  // True when the paint box holds an image to copy or export; otherwise
+  // tells the user why not (doing: "copy", "export").
+  bool SymbolImageAvailable(const QString& doing);
 
   bool Shown = false;   // FormShow has run
   bool Closed = false;  // FormClose has run
   std::unique_ptr<QPrinter> PrinterObject;
+  QFileDialog* SaveDialogObject = nullptr;  // a child of the window
 };
 
 // The windows of the program: the main window, the last dialog of each

@@ -34,6 +34,7 @@
 #include "AboutForm.h"
 #include "DataEntryForm.h"
 #include "Decode.h"
+#include "WindowTestSupport.h"
 #include "InformationForm.h"
 #include "MainForm.h"
 #include "ManualForm.h"
@@ -48,98 +49,6 @@ namespace {
 
 // A text of 8-bit bytes that no version holds at level H (1273 bytes at most).
 const QString kTooLongText(1300, u'x');
-
-QString SettingsPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-         QStringLiteral("/Squarewise/config.txt");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString StatusText(const TForm1& form) { return form.StatusPanel0->text(); }
-
-// The paint box as it paints itself, as an 8-bit grey image.
-QImage PaintBoxImage(TForm1& form) {
-  return form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
-}
-
-// The image by the per-pixel rule: four white modules of quiet zone, then
-// each module an m x m square, black when GetPixelData says dark.
-QImage ImageByRule(const TQRPattern& pattern, int m) {
-  int mode = 0, version = 0, n = 0;
-  pattern.GetQRModeSize(mode, version, n);
-  const int side = (n + 8) * m;
-  QImage image(side, side, QImage::Format_Grayscale8);
-  image.fill(255);
-  for (int y = 0; y < n * m; ++y) {
-    for (int x = 0; x < n * m; ++x) {
-      int info = 0;
-      if (pattern.GetPixelData(y / m, x / m, info)) image.setPixel(4 * m + x, 4 * m + y, qRgb(0, 0, 0));
-    }
-  }
-  return image;
-}
-
-bool AllWhite(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y) {
-    const uchar* line = image.constScanLine(y);
-    if (std::any_of(line, line + image.width(), [](uchar v) { return v != 255; })) return false;
-  }
-  return true;
-}
-
-// Answers the message boxes that appear while a modal call runs: records
-// each text and presses OK.
-class TMessageWatcher : public QObject {
-public:
-  TMessageWatcher() {
-    connect(&Timer, &QTimer::timeout, this, [this] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible() && !Answered.contains(box)) {
-          Answered.append(box);
-          Texts.append(box->text());
-          QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Ok); });
-        }
-      }
-    });
-    Timer.start(10);
-  }
-  QStringList Texts;
-
-private:
-  QTimer Timer;
-  QList<QObject*> Answered;
-};
-
-// Runs action once the next modal dialog's event loop is running. A check
-// that fails inside action returns early: the dialog is then closed here so
-// that the test fails instead of hanging.
-void WhenModal(std::function<void()> action) {
-  QTimer::singleShot(0, [action] {
-    action();
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-  });
-}
-
-// zxing-cpp reads an 8-bit image without row padding.
-SDecoded DecodeImage(const QImage& image) {
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  std::vector<unsigned char> pixels;
-  for (int y = 0; y < grey.height(); ++y)
-    pixels.insert(pixels.end(), grey.constScanLine(y), grey.constScanLine(y) + grey.width());
-  return DecodeGrey(pixels.data(), grey.width(), grey.height());
-}
 
 }  // namespace
 
@@ -731,6 +640,9 @@ private slots:
   }
 };
 
+// The clipboard, export and print tests (OutputWindowTest.cpp).
+int RunOutputTests(int argc, char** argv);
+
 int main(int argc, char** argv) {
   // A private home, Documents, configuration and runtime folder, and the
   // offscreen platform, before Qt reads any of them.
@@ -754,6 +666,7 @@ int main(int argc, char** argv) {
   int status = 0;
   TestWindows windows;
   status |= QTest::qExec(&windows, argc, argv);
+  status |= RunOutputTests(argc, argv);
   TestSingleInstance singleInstance;
   status |= QTest::qExec(&singleInstance, argc, argv);
   return status;

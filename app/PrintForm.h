@@ -1,0 +1,58 @@
+// TForm3, "Print": the print dialog. Shows the main window's module
+// density, anchor position and offsets; "Print" prints one page on the main
+// window's printer and writes the values back only once the job is done.
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TForm1;
+
+class TForm3 : public QDialog {
+  Q_OBJECT
+public:
+  // owner: the main window whose members and printer the dialog uses.
+  explicit TForm3(TForm1* owner);
+
+  // The anchor chosen in the dialog: the tag of the position button clicked
+  // last, else the main window's PrPosition as it was (even outside 0..8).
+  int SelectedPosition = 0;
+
+  QLineEdit* LabeledEdit1 = nullptr;  // "Module/inch :", modules per inch
+  QLabel* Label1 = nullptr;           // "Offset :"
+  QLineEdit* LabeledEdit2 = nullptr;  // "X [mm]", to the right
+  QLineEdit* LabeledEdit3 = nullptr;  // "Y [mm]", downward
+  QFrame* Panel1 = nullptr;           // holds the nine position buttons
+  // Row by row from the top left; each carries its position as the
+  // property "Tag" (0..8).
+  QRadioButton* RadioButton[9] = {};
+  QLabel* Label2 = nullptr;           // "Print position"
+  QPushButton* Button1 = nullptr;     // Print
+  QPushButton* Button2 = nullptr;     // Cancel
+
+  // Shown by Button1Click when an edit does not hold a number.
+  static const QString kNotANumberMessage;
+  // The print job's name in the print queue.
+  static const QString kJobTitle;
+
+public slots:
+  void FormShow();
+  void RadioButton1Click(QRadioButton* sender);
+  void Button1Click();
+  void Button2Click();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void createControls();
+  void createPositionButtons();
+  QLineEdit* createLabeledEdit(const char* name, const QString& caption, const QRect& box,
+                               bool labelAbove);
+
+  TForm1* Owner;
+};

@@ -1,0 +1,92 @@
+#include "PrintLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "QRPattern.h"
+
+namespace {
+
+// True when v truncates to an int without overflow (NaN never does).
+bool FitsInt(double v) { return v > double(INT_MIN) - 1.0 && v < double(INT_MAX) + 1.0; }
+
+// The anchor along one axis: 1 centres (halving the difference, truncated
+// toward zero), 2 puts the footprint flush with the far edge, anything else
+// with the near edge.
+int64_t Anchor(int place, int page, int footprint) {
+  const int64_t free = int64_t(page) - footprint;
+  return place == 1 ? free / 2 : place == 2 ? free : 0;
+}
+
+}  // namespace
+
+TPrintLayoutResult ComputePrintLayout(const SPrintRequest& request, SPrintLayout& layout) {
+  if (request.ResolutionX <= 0 || request.ResolutionY <= 0) return TPrintLayoutResult::NoResolution;
+  const double d = request.Density;
+  if (!(d > 0.0)) return TPrintLayoutResult::DensityNotPositive;
+  const double mx = request.ResolutionX / d;
+  const double my = request.ResolutionY / d;
+  if (mx < 1.0 || my < 1.0) return TPrintLayoutResult::ModuleBelowOneDot;
+
+  const int n = std::max(0, request.ModuleCount);
+  const double width = mx * (n + 8);
+  const double height = my * (n + 8);
+  const double offX = request.OffsetX / kMillimetresPerInch * request.ResolutionX;
+  const double offY = request.OffsetY / kMillimetresPerInch * request.ResolutionY;
+  if (!FitsInt(width) || !FitsInt(height) || !FitsInt(offX) || !FitsInt(offY))
+    return TPrintLayoutResult::BeyondCoordinates;
+
+  SPrintLayout result;
+  result.ModuleWidth = mx;
+  result.ModuleHeight = my;
+  result.Width = int(width);
+  result.Height = int(height);
+  result.OffsetX = int(offX);
+  result.OffsetY = int(offY);
+  result.ModuleCount = n;
+  // C++ division and remainder truncate toward zero, so a position outside
+  // 0..8 (say 9, or -1) falls to the top and left edges.
+  const int64_t left = Anchor(request.Position % 3, request.PageWidth, result.Width);
+  const int64_t top = Anchor(request.Position / 3, request.PageHeight, result.Height);
+  if (!FitsInt(double(left)) || !FitsInt(double(top))) return TPrintLayoutResult::BeyondCoordinates;
+  result.Left = int(left);
+  result.Top = int(top);
+
+  // Every module edge, from the first module's start to the last one's end,
+  // must be an int dot.
+  const double firstX = 4 * mx + double(left) + result.OffsetX;
+  const double firstY = 4 * my + double(top) + result.OffsetY;
+  const double lastX = (n + 4) * mx + double(left) + result.OffsetX + mx;
+  const double lastY = (n + 4) * my + double(top) + result.OffsetY + my;
+  if (!FitsInt(firstX) || !FitsInt(firstY) || !FitsInt(lastX) || !FitsInt(lastY))
+    return TPrintLayoutResult::BeyondCoordinates;
+
+  layout = result;
+  return TPrintLayoutResult::Ok;
+}
+
+SDotRect ModuleDotRect(const SPrintLayout& layout, int row, int column) {
+  SDotRect rect;
+  rect.X0 = int((column + 4) * layout.ModuleWidth + layout.Left + layout.OffsetX);
+  rect.Y0 = int((row + 4) * layout.ModuleHeight + layout.Top + layout.OffsetY);
+  rect.X1 = int(rect.X0 + layout.ModuleWidth);
+  rect.Y1 = int(rect.Y0 + layout.ModuleHeight);
+  return rect;
+}
+
+std::vector<SDotRect> DarkModuleDotRects(const SPrintLayout& layout, const TQRPattern& pattern) {
+  std::vector<SDotRect> rects;
+  for (int row = 0; row < layout.ModuleCount; ++row) {
+    for (int column = 0; column < layout.ModuleCount; ++column) {
+      int info = 0;
+      if (pattern.GetPixelData(row, column, info)) rects.push_back(ModuleDotRect(layout, row, column));
+    }
+  }
+  return rects;
+}
+
+double MaxPrintDensity(int resolutionX, int resolutionY) {
+  return double(std::min(resolutionX, resolutionY));
+}

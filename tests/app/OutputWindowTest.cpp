@@ -1,0 +1,654 @@
+// The main window's outputs under QT_QPA_PLATFORM=offscreen: the clipboard
+// copy, the BMP export through the save dialog, the page setup dialog on the
+// run's printer, and the print dialog printing to a 600 dpi PDF file that
+// pdftoppm rasterises and zbarimg reads back.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "MainForm.h"
+#include "PrintForm.h"
+#include "PrintLayout.h"
+#include "SymbolArea.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+// What an independent decoder reads from an image file: the raw bytes, or
+// empty when it finds no symbol.
+QByteArray Zbar(const QString& path) {
+  QProcess zbar;
+  zbar.start(QStringLiteral("zbarimg"), {"--raw", "-q", "-Sbinary", path});
+  if (!zbar.waitForFinished(60000) || zbar.exitCode() != 0) return QByteArray();
+  return zbar.readAllStandardOutput();
+}
+
+// The page as pdftoppm rasterises the PDF at 600 dpi, without smoothing
+// the edges: an 8-bit grey image, or a null one with reason set.
+QImage RasterisePdf(const QString& pdf, const QString& prefix, QString& reason) {
+  QProcess run;
+  run.start(QStringLiteral("pdftoppm"),
+            {"-r", "600", "-gray", "-aa", "no", "-aaVector", "no", "-singlefile", pdf, prefix});
+  if (!run.waitForFinished(120000) || run.exitCode() != 0) {
+    reason = QString::fromLocal8Bit(run.readAllStandardError());
+    return QImage();
+  }
+  return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// A page of the given size, white, with the rectangles black where they
+// fall on it.
+QImage PageByRects(QSize size, const std::vector<SDotRect>& rects) {
+  QImage page(size, QImage::Format_Grayscale8);
+  page.fill(255);
+  const QRect bounds(QPoint(0, 0), size);
+  for (const SDotRect& r : rects) {
+    const QRect dots = QRect(QPoint(r.X0, r.Y0), QPoint(r.X1 - 1, r.Y1 - 1)) & bounds;
+    for (int y = dots.top(); y <= dots.bottom(); ++y)
+      std::fill_n(page.scanLine(y) + dots.left(), dots.width(), uchar(0));
+  }
+  return page;
+}
+
+// Whether the dot at (x, y) of an 8-bit grey page is dark.
+bool Dark(const QImage& grey, int x, int y) { return grey.constScanLine(y)[x] < 128; }
+
+// The page with every blank dot between two dark dots, across or down,
+// made dark: what a printer's ink spreading by one dot does to a gap of one
+// dot.
+QImage CloseOneDotGaps(const QImage& grey) {
+  QImage across = grey.copy();
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* in = grey.constScanLine(y);
+    uchar* out = across.scanLine(y);
+    for (int x = 1; x + 1 < grey.width(); ++x)
+      if (in[x] >= 128 && in[x - 1] < 128 && in[x + 1] < 128) out[x] = 0;
+  }
+  QImage closed = across.copy();
+  for (int y = 1; y + 1 < grey.height(); ++y) {
+    const uchar* above = across.constScanLine(y - 1);
+    const uchar* in = across.constScanLine(y);
+    const uchar* below = across.constScanLine(y + 1);
+    uchar* out = closed.scanLine(y);
+    for (int x = 0; x < grey.width(); ++x)
+      if (in[x] >= 128 && above[x] < 128 && below[x] < 128) out[x] = 0;
+  }
+  return closed;
+}
+
+// The smallest rectangle holding every pixel darker than mid grey.
+QRect DarkBounds(const QImage& grey) {
+  QRect bounds;
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* line = grey.constScanLine(y);
+    for (int x = 0; x < grey.width(); ++x)
+      if (line[x] < 128) bounds |= QRect(x, y, 1, 1);
+  }
+  return bounds;
+}
+
+// Where two equally large grey images first differ, in words; empty when
+// they are equal.
+QString FirstDifference(const QImage& got, const QImage& want) {
+  if (got.size() != want.size())
+    return QStringLiteral("size %1 x %2, expected %3 x %4")
+        .arg(got.width()).arg(got.height()).arg(want.width()).arg(want.height());
+  qint64 differing = 0;
+  QString first;
+  for (int y = 0; y < got.height(); ++y) {
+    const uchar* a = got.constScanLine(y);
+    const uchar* b = want.constScanLine(y);
+    for (int x = 0; x < got.width(); ++x) {
+      if ((a[x] < 128) == (b[x] < 128)) continue;
+      if (first.isEmpty()) first = QStringLiteral("first at (%1, %2): %3").arg(x).arg(y).arg(a[x]);
+      ++differing;
+    }
+  }
+  return differing ? QStringLiteral("%1 dots differ, %2").arg(differing).arg(first) : QString();
+}
+
+// The process's address space limit, lowered for one scope.
+class TAddressSpaceLimit {
+public:
+  explicit TAddressSpaceLimit(rlim_t extraBytes) {
+    getrlimit(RLIMIT_AS, &Saved);
+    rlim_t used = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      unsigned long pages = 0;
+      if (std::fscanf(statm, "%lu", &pages) == 1) used = rlim_t(pages) * 4096;
+      std::fclose(statm);
+    }
+    rlimit lowered = Saved;
+    lowered.rlim_cur = used + extraBytes;
+    Active = used > 0 && setrlimit(RLIMIT_AS, &lowered) == 0;
+  }
+  ~TAddressSpaceLimit() {
+    if (Active) setrlimit(RLIMIT_AS, &Saved);
+  }
+  bool Active = false;
+
+private:
+  rlimit Saved{};
+};
+
+}  // namespace
+
+class TestOutputs : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<TForm1> Main;
+  std::unique_ptr<QTemporaryDir> Folder;
+
+  void Start() {
+    QFile::remove(SettingsPath());
+    Main = std::make_unique<TForm1>();
+    Main->CodePage = 1252;
+    Form1 = Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+    QVERIFY(Main->QRPattern);
+    Folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(Folder->isValid());
+  }
+
+  void Encode(const QString& text, int version, int level, int multiplier) {
+    Main->Data = text;
+    Main->QRVersion = version;
+    Main->ECQuality = level;
+    Main->Multiplier = multiplier;
+    Main->QRPattern->CreateQRPattern(text.toStdU16String(), 0, version, level);
+    Main->RefreshSymbol();
+  }
+
+  // Chooses "Export File..." and runs answer on the shown save dialog.
+  void Export(std::function<void(QFileDialog&)> answer) {
+    WhenModal([answer] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      answer(*dialog);
+    });
+    Main->ExportFile1->trigger();
+  }
+
+  // The run's printer writing a PDF file: 600 dpi, a page of 8 x 11 inches
+  // (4800 x 6600 dots) without margins.
+  void UsePdfPrinter(const QString& file) {
+    QPrinter& printer = Main->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QSizeF(8, 11), QPageSize::Inch));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    QCOMPARE(printer.width(), 4800);
+    QCOMPARE(printer.height(), 6600);
+  }
+
+  // Chooses "Print..." and runs fill on the shown print dialog.
+  void Print(std::function<void(TForm3&)> fill) {
+    WhenModal([fill] {
+      QVERIFY(Form3 && Form3->isVisible());
+      fill(*Form3);
+    });
+    Main->Print1->trigger();
+  }
+
+  struct SPrintSettings {
+    double MPI;
+    int PrPosition;
+    double PrOffsetX, PrOffsetY;
+    bool operator==(const SPrintSettings&) const = default;
+  };
+  SPrintSettings PrintSettings() const {
+    return {Main->MPI, Main->PrPosition, Main->PrOffsetX, Main->PrOffsetY};
+  }
+
+private slots:
+  void cleanup() {
+    QLocale::setDefault(QLocale::c());
+    if (Main) Main->close();
+    Main.reset();
+    Form1 = nullptr;
+    Folder.reset();
+  }
+
+  // ---- Clipboard ----------------------------------------------------------
+
+  void copyPutsThePaintBoxOnTheClipboard_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("multiplier");
+    QTest::newRow("version 1 x2: 58 pixels") << "Squarewise" << 0 << 2;
+    QTest::newRow("version 1 x1: 29 pixels") << "01234567" << 0 << 1;
+    QTest::newRow("version 7 x3") << "HELLO WORLD" << 7 << 3;
+  }
+  void copyPutsThePaintBoxOnTheClipboard() {
+    QFETCH(QString, text);
+    QFETCH(int, version);
+    QFETCH(int, multiplier);
+    Start();
+    Encode(text, version, 2, multiplier);
+    QVERIFY(Main->Copy1->isEnabled());
+    Main->Copy1->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), Main->PaintBox1->size());
+    QCOMPARE(copied.convertToFormat(QImage::Format_Grayscale8), PaintBoxImage(*Main));
+    const SDecoded decoded = DecodeImage(copied);
+    QVERIFY(decoded.Ok);
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), text.toLatin1());
+  }
+
+  void copyOfAFailedEncodingIsWhiteAtTheLastSize() {
+    Start();
+    Encode(QString(1300, u'x'), 0, 4, 3);
+    Main->Copy1->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), Main->PaintBox1->size());
+    QVERIFY(!copied.isNull());
+    QVERIFY(AllWhite(copied.convertToFormat(QImage::Format_Grayscale8)));
+  }
+
+  void noImageToCopyOrExportLeavesEverythingAsItWas() {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    Encode("01234567", 0, 2, 0);
+    TMessageWatcher messages;
+    Main->Copy1->trigger();
+    Main->ExportFile1->trigger();  // no save dialog opens
+    QTRY_COMPARE(messages.Texts.size(), 2);
+    QVERIFY2(messages.Texts[0].contains("no image to copy"), qPrintable(messages.Texts[0]));
+    QVERIFY2(messages.Texts[1].contains("no image to export"), qPrintable(messages.Texts[1]));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  }
+
+  void copyWithoutMemoryKeepsTheClipboard() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit leaves");
+#endif
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // The largest image a version 1 symbol can have: 32741 pixels a side,
+    // 134 MB at one bit a pixel, more than the limit below leaves.
+    Encode("01234567", 0, 2, MaxMultiplier(21));
+    QCOMPARE(Main->PaintBox1->width(), 29 * MaxMultiplier(21));
+    TMessageWatcher messages;
+    {
+      TAddressSpaceLimit limit(rlim_t(96) << 20);
+      if (!limit.Active) QSKIP("the address space cannot be limited here");
+      Main->Copy1->trigger();
+    }
+    QTRY_COMPARE(messages.Texts, QStringList{QStringLiteral("lack of memory")});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+  }
+
+  // ---- Bitmap export ------------------------------------------------------
+
+  void exportWritesTheImageAsABmpFile() {
+    Start();
+    Encode("HELLO WORLD", 2, 4, 3);
+    const QString bare = Folder->filePath("symbol");
+    Export([&](QFileDialog& dialog) {
+      QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+      QCOMPARE(dialog.nameFilters(), QStringList{"Bitmap file (*.BMP)"});
+      QCOMPARE(dialog.defaultSuffix(), QStringLiteral("BMP"));
+      QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+      QCOMPARE(QDir(dialog.directory()).absolutePath(),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+      dialog.selectFile(bare);  // no extension: the default suffix is added
+      static_cast<QDialog&>(dialog).accept();  // the Save button
+    });
+    const QString path = bare + QStringLiteral(".BMP");
+    QVERIFY(QFileInfo::exists(path));
+    const QByteArray file = ReadFile(path);
+    QCOMPARE(file.left(2), QByteArray("BM"));
+    QCOMPARE(int(uchar(file[28])), 1);  // bits per pixel
+    const QImage image(path);
+    QCOMPARE(image.convertToFormat(QImage::Format_Grayscale8), PaintBoxImage(*Main));
+    QCOMPARE(Zbar(path), QByteArray("HELLO WORLD"));
+
+    // The dialog keeps its folder; an existing file is replaced only after
+    // the user confirms.
+    Encode("01234567", 0, 2, 1);
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+      TMessageWatcher messages(answer);
+      Export([&](QFileDialog& dialog) {
+        QCOMPARE(QDir(dialog.directory()).absolutePath(), QDir(Folder->path()).absolutePath());
+        dialog.selectFile(path);
+        static_cast<QDialog&>(dialog).accept();  // the Save button
+      });
+      QCOMPARE(messages.Texts.size(), 1);
+      QVERIFY2(messages.Texts[0].contains("already exists"), qPrintable(messages.Texts[0]));
+      if (answer == QMessageBox::No) QCOMPARE(QImage(path).size(), QSize(99, 99));
+    }
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_Grayscale8), PaintBoxImage(*Main));
+    QCOMPARE(QImage(path).size(), QSize(29, 29));
+  }
+
+  void cancelledExportWritesNothing() {
+    Start();
+    Export([&](QFileDialog& dialog) {
+      dialog.setDirectory(Folder->path());
+      dialog.selectFile(Folder->filePath("symbol"));
+      dialog.reject();
+    });
+    QVERIFY(QDir(Folder->path()).isEmpty());
+  }
+
+  void exportThatCannotBeWrittenIsReported() {
+    Start();
+    const QString path = Folder->filePath("missing/symbol.BMP");
+    TMessageWatcher messages;
+    Export([&](QFileDialog& dialog) {
+      dialog.selectFile(path);
+      static_cast<QDialog&>(dialog).accept();  // the Save button
+    });
+    QTRY_COMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts[0].contains(QDir::toNativeSeparators(path)), qPrintable(messages.Texts[0]));
+    QVERIFY2(messages.Texts[0].contains("No such file or directory"), qPrintable(messages.Texts[0]));
+    QVERIFY(QDir(Folder->path()).isEmpty());
+
+    // A folder standing where the file goes: reported, the folder kept.
+    QVERIFY(QDir().mkpath(Folder->filePath("taken.BMP/inside")));
+    QVERIFY(!Main->ExportSymbol(Folder->filePath("taken.BMP")));
+    QTRY_COMPARE(messages.Texts.size(), 2);
+    QVERIFY2(messages.Texts[1].contains(QDir::toNativeSeparators(Folder->filePath("taken.BMP"))),
+             qPrintable(messages.Texts[1]));
+    QVERIFY(QFileInfo(Folder->filePath("taken.BMP/inside")).isDir());
+  }
+
+  // ---- Page setup ---------------------------------------------------------
+
+  void pageSetupWorksOnTheRunsPrinter() {
+    Start();
+    QPrinter* printer = &Main->Printer();
+    QPrinter* shown = nullptr;
+    WhenModal([&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      shown = dialog->printer();
+      dialog->reject();
+    });
+    QVERIFY(Main->PageSetup1->isEnabled());
+    Main->PageSetup1->trigger();
+    QCOMPARE(shown, printer);
+    QCOMPARE(&Main->Printer(), printer);
+  }
+
+  // ---- Print dialog -------------------------------------------------------
+
+  void printDialogShowsTheSettings_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("mpi");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<int>("checked");  // tag of the checked button
+    QTest::addColumn<QString>("mpiText");
+    QTest::addColumn<QString>("offsetXText");
+    QTest::newRow("defaults") << QLocale::c() << 72.0 << 4 << 0.0 << 4 << "72" << "0";
+    QTest::newRow("top left, fractions") << QLocale::c() << 150.5 << 0 << -12.5 << 0 << "150.5"
+                                         << "-12.5";
+    QTest::newRow("German number format") << QLocale(QLocale::German, QLocale::Germany) << 1234.5
+                                          << 8 << -12.5 << 8 << "1234,5" << "-12,5";
+    QTest::newRow("stored 9: centre shown") << QLocale::c() << 72.0 << 9 << 0.0 << 4 << "72"
+                                            << "0";
+  }
+  void printDialogShowsTheSettings() {
+    QFETCH(QLocale, locale);
+    QFETCH(double, mpi);
+    QFETCH(int, position);
+    QFETCH(double, offsetX);
+    QFETCH(int, checked);
+    QFETCH(QString, mpiText);
+    QFETCH(QString, offsetXText);
+    Start();
+    QLocale::setDefault(locale);
+    Main->MPI = mpi;
+    Main->PrPosition = position;
+    Main->PrOffsetX = offsetX;
+    Main->PrOffsetY = 0.1;
+    const SPrintSettings before = PrintSettings();
+    Print([&](TForm3& dialog) {
+      QCOMPARE(dialog.windowTitle(), QStringLiteral("Print"));
+      QCOMPARE(dialog.size(), QSize(430, 213));
+      QCOMPARE(dialog.LabeledEdit1->text(), mpiText);
+      QCOMPARE(dialog.LabeledEdit2->text(), offsetXText);
+      QCOMPARE(dialog.LabeledEdit3->text(),
+               QString(locale.decimalPoint() == u',' ? "0,1" : "0.1"));
+      QCOMPARE(dialog.SelectedPosition, position);
+      QCOMPARE(dialog.focusWidget(), dialog.LabeledEdit1);
+      QVERIFY(dialog.Button1->isDefault());
+      constexpr int kPlaces[3] = {8, 69, 128};
+      for (int tag = 0; tag < 9; ++tag) {
+        QRadioButton* button = dialog.RadioButton[tag];
+        QCOMPARE(button->objectName(), QStringLiteral("RadioButton%1").arg(tag + 1));
+        QCOMPARE(button->property("Tag").toInt(), tag);
+        QCOMPARE(button->parentWidget(), static_cast<QWidget*>(dialog.Panel1));
+        QCOMPARE(button->pos(), QPoint(kPlaces[tag % 3], kPlaces[tag / 3]));
+        QCOMPARE(button->isChecked(), tag == checked);
+      }
+      // A click selects that position, also on the button already checked;
+      // Cancel after editing keeps every member.
+      QTest::mouseClick(dialog.RadioButton[checked], Qt::LeftButton);
+      QCOMPARE(dialog.SelectedPosition, checked);
+      QTest::mouseClick(dialog.RadioButton[2], Qt::LeftButton);
+      QCOMPARE(dialog.SelectedPosition, 2);
+      dialog.LabeledEdit1->setText("300");
+      dialog.LabeledEdit2->setText("5");
+      QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    });
+    QVERIFY(!Form3);
+    QVERIFY(PrintSettings() == before);
+  }
+
+  void refusedEntriesKeepTheDialogOpen_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("offsetY");
+    QTest::addColumn<QString>("message");  // a part of it
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString notANumber = TForm3::kNotANumberMessage;
+    QTest::newRow("letters") << QLocale::c() << "abc" << "0" << notANumber;
+    QTest::newRow("empty offset") << QLocale::c() << "72" << "" << notANumber;
+    QTest::newRow("infinity") << QLocale::c() << "inf" << "0" << notANumber;
+    QTest::newRow("point in German") << german << "72" << "1.5" << notANumber;
+    QTest::newRow("zero density") << QLocale::c() << "0" << "0" << "greater than 0";
+    QTest::newRow("negative density") << german << "-72,5" << "0" << "greater than 0";
+    QTest::newRow("module below one dot") << QLocale::c() << "601" << "0" << "at most 600";
+    QTest::newRow("offset beyond the printer") << QLocale::c() << "72" << "1e300" << "too far";
+  }
+  void refusedEntriesKeepTheDialogOpen() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, density);
+    QFETCH(QString, offsetY);
+    QFETCH(QString, message);
+    Start();
+    const QString pdf = Folder->filePath("page.pdf");
+    UsePdfPrinter(pdf);
+    QLocale::setDefault(locale);
+    const SPrintSettings before = PrintSettings();
+    TMessageWatcher messages;
+    bool stayedOpen = false;
+    Print([&](TForm3& dialog) {
+      QTest::mouseClick(dialog.RadioButton[0], Qt::LeftButton);
+      dialog.LabeledEdit1->setText(density);
+      dialog.LabeledEdit3->setText(offsetY);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      stayedOpen = dialog.isVisible();
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts[0].contains(message), qPrintable(messages.Texts[0]));
+    QVERIFY(PrintSettings() == before);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void printerFailureIsReportedAndWritesNothingBack() {
+    Start();
+    const QString pdf = Folder->filePath("missing/page.pdf");
+    UsePdfPrinter(pdf);
+    const SPrintSettings before = PrintSettings();
+    TMessageWatcher messages;
+    bool stayedOpen = false;
+    Print([&](TForm3& dialog) {
+      QTest::mouseClick(dialog.RadioButton[8], Qt::LeftButton);
+      dialog.LabeledEdit1->setText("100");
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      stayedOpen = dialog.isVisible();
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts[0].contains(QDir::toNativeSeparators(pdf)), qPrintable(messages.Texts[0]));
+    QCOMPARE(messages.UnderWaitCursor, QList<bool>{false});
+    QVERIFY(PrintSettings() == before);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!QFileInfo::exists(pdf));
+  }
+
+  // The real job: the dialog prints to a PDF file, pdftoppm rasterises it
+  // at 600 dpi, the dots are compared with the layout and zbarimg reads the
+  // page.
+  void printedPageHasTheDotsAndScans_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("offsetX");
+    QTest::addColumn<QString>("offsetY");
+    QTest::addColumn<QRect>("firstModule");  // dots of module (0, 0); empty for a blank page
+    QTest::addColumn<QRect>("darkBounds");   // all dark dots of the page
+    // Version 1 at 72 modules per inch: 8.33 dots a module, columns 0, 1, 2
+    // at dots 33..40, 41..48, 50..57; the last module column 20 at 233..240
+    // less the quiet zone: dark dots 33..207.
+    QTest::newRow("top left, 72/inch") << QLocale::c() << "Squarewise" << 2 << 0 << "72" << "0" << "0"
+                                       << QRect(QPoint(33, 33), QPoint(40, 40))
+                                       << QRect(QPoint(33, 33), QPoint(207, 207));
+    // Centre of 4800 x 6600: left 2279, top 3179; 10 mm = 236 dots right,
+    // -5,5 mm = -129 dots up.
+    QTest::newRow("centre, offsets, German")
+        << QLocale(QLocale::German, QLocale::Germany) << "Squarewise" << 2 << 4 << "72" << "10"
+        << "-5,5" << QRect(QPoint(2548, 3083), QPoint(2555, 3090))
+        << QRect(QPoint(2548, 3083), QPoint(2722, 3257));
+    // Bottom right at 40 modules per inch (15 dots a module): the quiet
+    // zone's outer edge on the page's edges.
+    QTest::newRow("bottom right, 40/inch")
+        << QLocale::c() << "HELLO 2" << 2 << 8 << "40" << "0" << "0"
+        << QRect(QPoint(4800 - 29 * 15 + 60, 6600 - 29 * 15 + 60), QSize(15, 15))
+        << QRect(QPoint(4800 - 29 * 15 + 60, 6600 - 29 * 15 + 60), QSize(21 * 15, 21 * 15));
+    QTest::newRow("failed encoding: blank page") << QLocale::c() << QString(1300, u'x') << 4
+                                                 << 0 << "72" << "0" << "0" << QRect() << QRect();
+  }
+  void printedPageHasTheDotsAndScans() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(int, level);
+    QFETCH(int, position);
+    QFETCH(QString, density);
+    QFETCH(QString, offsetX);
+    QFETCH(QString, offsetY);
+    QFETCH(QRect, firstModule);
+    QFETCH(QRect, darkBounds);
+    Start();
+    Encode(text, 0, level, 2);
+    const QString pdf = Folder->filePath("page.pdf");
+    UsePdfPrinter(pdf);
+    QLocale::setDefault(locale);
+    TMessageWatcher messages;
+    Print([&](TForm3& dialog) {
+      QTest::mouseClick(dialog.RadioButton[position], Qt::LeftButton);
+      dialog.LabeledEdit1->setText(density);
+      dialog.LabeledEdit2->setText(offsetX);
+      dialog.LabeledEdit3->setText(offsetY);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QVERIFY(!Form3);
+    QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
+    QVERIFY(!QApplication::overrideCursor());
+    // Written back after the job.
+    QCOMPARE(Main->PrPosition, position);
+    QCOMPARE(Main->MPI, locale.toDouble(density));
+    QCOMPARE(Main->PrOffsetX, locale.toDouble(offsetX));
+    QCOMPARE(Main->PrOffsetY, locale.toDouble(offsetY));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    const QString pdfInfo = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(pdfInfo.contains(QRegularExpression("Title: +Squarewise\n")), qPrintable(pdfInfo));
+    QVERIFY2(pdfInfo.contains(QRegularExpression("Pages: +1\n")), qPrintable(pdfInfo));
+
+    QString reason;
+    const QString prefix = Folder->filePath("page");
+    const QImage page = RasterisePdf(pdf, prefix, reason);
+    QVERIFY2(!page.isNull(), qPrintable(reason));
+    QCOMPARE(page.size(), QSize(4800, 6600));
+    QCOMPARE(DarkBounds(page), darkBounds);
+    if (firstModule.isValid()) {
+      // The first module's dots exactly: dark inside, blank on each side.
+      for (int y = firstModule.top(); y <= firstModule.bottom(); ++y)
+        for (int x = firstModule.left(); x <= firstModule.right(); ++x)
+          QVERIFY2(Dark(page, x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+      QVERIFY(!Dark(page, firstModule.left() - 1, firstModule.top()));
+      QVERIFY(!Dark(page, firstModule.left(), firstModule.top() - 1));
+    }
+
+    // Every dot as the layout places the dark modules.
+    SPrintRequest request;
+    request.ResolutionX = request.ResolutionY = 600;
+    request.PageWidth = 4800;
+    request.PageHeight = 6600;
+    int mode = 0, version = 0, n = 0;
+    Main->QRPattern->GetQRModeSize(mode, version, n);
+    request.ModuleCount = n;
+    request.Density = Main->MPI;
+    request.Position = position;
+    request.OffsetX = Main->PrOffsetX;
+    request.OffsetY = Main->PrOffsetY;
+    SPrintLayout layout;
+    QCOMPARE(ComputePrintLayout(request, layout), TPrintLayoutResult::Ok);
+    const QString difference =
+        FirstDifference(page, PageByRects(page.size(), DarkModuleDotRects(layout, *Main->QRPattern)));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // The page scans. Where a module is not a whole number of dots, the
+    // one-dot gaps between modules cross the symbol with white lines that
+    // neither decoder reads through in the bare raster; the decoders get
+    // the page as ink spreading by one dot prints it.
+    const QByteArray expected = firstModule.isValid() ? text.toLatin1() : QByteArray();
+    const QImage printed = CloseOneDotGaps(page);
+    // zxing-cpp, not trying hard, gets the symbol with its quiet zone.
+    const int quiet = int(std::ceil(4 * layout.ModuleWidth));
+    const QRect symbol = darkBounds.adjusted(-quiet, -quiet, quiet, quiet) & printed.rect();
+    const SDecoded decoded = DecodeImage(printed.copy(symbol.isValid() ? symbol : printed.rect()));
+    QCOMPARE(decoded.Ok, firstModule.isValid());
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), expected);
+    const QString spread = prefix + QStringLiteral("-spread.pgm");
+    QVERIFY(printed.save(spread, "PGM"));
+    QCOMPARE(Zbar(spread), expected);
+  }
+};
+
+int RunOutputTests(int argc, char** argv) {
+  TestOutputs outputs;
+  return QTest::qExec(&outputs, argc, argv);
+}
+
+#include "OutputWindowTest.moc"

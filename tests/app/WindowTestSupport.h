@@ -1,0 +1,127 @@
+// Helpers of the window tests: a private Documents folder's settings path,
+// the paint box as an image and the image by the per-pixel rule, answering
+// message boxes and acting inside modal dialogs, decoding an image.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include "Decode.h"
+#include "MainForm.h"
+#include "QRPattern.h"
+
+inline QString SettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+         QStringLiteral("/Squarewise/config.txt");
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QString StatusText(const TForm1& form) { return form.StatusPanel0->text(); }
+
+// The paint box as it paints itself, as an 8-bit grey image.
+inline QImage PaintBoxImage(TForm1& form) {
+  return form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The image by the per-pixel rule: four white modules of quiet zone, then
+// each module an m x m square, black when GetPixelData says dark.
+inline QImage ImageByRule(const TQRPattern& pattern, int m) {
+  int mode = 0, version = 0, n = 0;
+  pattern.GetQRModeSize(mode, version, n);
+  const int side = (n + 8) * m;
+  QImage image(side, side, QImage::Format_Grayscale8);
+  image.fill(255);
+  for (int y = 0; y < n * m; ++y) {
+    for (int x = 0; x < n * m; ++x) {
+      int info = 0;
+      if (pattern.GetPixelData(y / m, x / m, info)) image.setPixel(4 * m + x, 4 * m + y, qRgb(0, 0, 0));
+    }
+  }
+  return image;
+}
+
+inline bool AllWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* line = image.constScanLine(y);
+    if (std::any_of(line, line + image.width(), [](uchar v) { return v != 255; })) return false;
+  }
+  return true;
+}
+
+// Answers the message boxes that appear while a modal call runs: records
+// each text, and whether the wait cursor was still shown over it, and
+// presses OK (or the button given).
+class TMessageWatcher : public QObject {
+public:
+  explicit TMessageWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    connect(&Timer, &QTimer::timeout, this, [this, answer] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible() && !Answered.contains(box)) {
+          Answered.append(box);
+          Texts.append(box->text());
+          UnderWaitCursor.append(QApplication::overrideCursor() != nullptr);
+          // A click, so that the static functions report the button.
+          QTimer::singleShot(0, box, [box, answer] {
+            if (QAbstractButton* button = box->button(answer))
+              button->click();
+            else
+              box->done(answer);
+          });
+        }
+      }
+    });
+    Timer.start(10);
+  }
+  QStringList Texts;
+  QList<bool> UnderWaitCursor;
+
+private:
+  QTimer Timer;
+  QList<QObject*> Answered;
+};
+
+// Runs action once the next modal dialog's event loop is running. A check
+// that fails inside action returns early: the dialog is then closed here so
+// that the test fails instead of hanging.
+inline void WhenModal(std::function<void()> action) {
+  QTimer::singleShot(0, [action] {
+    action();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+}
+
+// zxing-cpp reads an 8-bit image without row padding.
+inline SDecoded DecodeImage(const QImage& image) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < grey.height(); ++y)
+    pixels.insert(pixels.end(), grey.constScanLine(y), grey.constScanLine(y) + grey.width());
+  return DecodeGrey(pixels.data(), grey.width(), grey.height());
+}
+
