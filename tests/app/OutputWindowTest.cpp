@@ -500,9 +500,17 @@ private slots:
     QVERIFY(!QApplication::overrideCursor());
   }
 
+  void printerFailureIsReportedAndWritesNothingBack_data() {
+    QTest::addColumn<QString>("file");     // the PDF printer's output file, in the test's folder
+    QTest::addColumn<QString>("message");  // a part of the message
+    QTest::newRow("folder missing") << "missing/page.pdf" << "missing/page.pdf";
+    QTest::newRow("no printer, no file") << "" << "Page Setup";
+  }
   void printerFailureIsReportedAndWritesNothingBack() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
     Start();
-    const QString pdf = Folder->filePath("missing/page.pdf");
+    const QString pdf = file.isEmpty() ? QString() : Folder->filePath(file);
     UsePdfPrinter(pdf);
     const SPrintSettings before = PrintSettings();
     TMessageWatcher messages;
@@ -515,11 +523,11 @@ private slots:
     });
     QVERIFY(stayedOpen);
     QCOMPARE(messages.Texts.size(), 1);
-    QVERIFY2(messages.Texts[0].contains(QDir::toNativeSeparators(pdf)), qPrintable(messages.Texts[0]));
+    QVERIFY2(messages.Texts[0].contains(message), qPrintable(messages.Texts[0]));
     QCOMPARE(messages.UnderWaitCursor, QList<bool>{false});
     QVERIFY(PrintSettings() == before);
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(QDir(Folder->path()).isEmpty());
   }
 
   // The real job: the dialog prints to a PDF file, pdftoppm rasterises it
