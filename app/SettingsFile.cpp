@@ -210,7 +210,11 @@ bool WriteSettingsFile(const QString& path, const SSettings& settings, int versi
     reason = file.errorString();
   } else {
     const QByteArray bytes = FormatSettingsFile(settings, versionInfo);
-    if (file.write(bytes) != bytes.size() || !file.commit()) reason = file.errorString();
+    // QSaveFile buffers the write, and its commit() renames the file even
+    // when flushing that buffer failed (a full disk): flush first, so that
+    // a failure keeps the old file and is reported.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+      reason = file.errorString();
   }
   if (reason.isEmpty()) return true;
   if (error)
