@@ -186,15 +186,7 @@ void TForm1::FormShow() {
   if (!DocumentsFolder.isEmpty())
     QDir().mkpath(DocumentsFolder + QStringLiteral("/Squarewise"));  // reported at close if it fails
 
-  const SSettings defaults;
-  QRVersion = defaults.QRVersion;
-  ECQuality = defaults.ECQuality;
-  Data = defaults.Data;
-  Multiplier = defaults.Multiplier;
-  MPI = defaults.MPI;
-  PrPosition = defaults.PrPosition;
-  PrOffsetX = defaults.PrOffsetX;
-  PrOffsetY = defaults.PrOffsetY;
+  ApplySettings(SSettings{});
 
   const QString path = SettingsFilePath();
   if (!path.isEmpty() && QFileInfo::exists(path)) loadfile(path);
@@ -219,12 +211,20 @@ void TForm1::FormClose() {
 }
 
 void TForm1::loadfile(const QString& path) {
-  SSettings settings{QRVersion, ECQuality, Data, Multiplier, MPI, PrPosition, PrOffsetX, PrOffsetY};
+  SSettings settings = CurrentSettings();
   QString error;
   if (!ReadSettingsFile(path, settings, &error)) {
     QMessageBox::warning(this, kCaption, error + QStringLiteral(" The default settings are used."));
     return;
   }
+  ApplySettings(settings);
+}
+
+SSettings TForm1::CurrentSettings() const {
+  return {QRVersion, ECQuality, Data, Multiplier, MPI, PrPosition, PrOffsetX, PrOffsetY};
+}
+
+void TForm1::ApplySettings(const SSettings& settings) {
   QRVersion = settings.QRVersion;
   ECQuality = settings.ECQuality;
   Data = settings.Data;
@@ -236,10 +236,8 @@ void TForm1::loadfile(const QString& path) {
 }
 
 bool TForm1::savefile(const QString& path) {
-  const SSettings settings{QRVersion, ECQuality,  Data,      Multiplier,
-                           MPI,       PrPosition, PrOffsetX, PrOffsetY};
   QString error;
-  if (WriteSettingsFile(path, settings, VersionInfo(), &error)) return true;
+  if (WriteSettingsFile(path, CurrentSettings(), VersionInfo(), &error)) return true;
   QMessageBox::warning(this, kCaption, error);
   return false;
 }

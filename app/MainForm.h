@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "SettingsFile.h"
+
 class QAction;
 class QFileDialog;
 class QLabel;
@@ -96,6 +98,9 @@ public:
   // Writes the members to path atomically; a failure is reported in a
   // message box naming the path and the reason. True when written.
   bool savefile(const QString& path);
+  // The eight settings members to and from the settings file's record.
+  SSettings CurrentSettings() const;
+  void ApplySettings(const SSettings& settings);
 
   // Sizes PaintBox1 for the current symbol and multiplier, writes the status
   // text and repaints. Called after every encoding and multiplier change.

@@ -168,12 +168,7 @@ private:
   }
 
   void Encode(const QString& text, int version, int level, int multiplier) {
-    Main->Data = text;
-    Main->QRVersion = version;
-    Main->ECQuality = level;
-    Main->Multiplier = multiplier;
-    Main->QRPattern->CreateQRPattern(text.toStdU16String(), 0, version, level);
-    Main->RefreshSymbol();
+    EncodeOn(*Main, text, version, level, multiplier);
   }
 
   // Chooses "Export File..." and runs answer on the shown save dialog.

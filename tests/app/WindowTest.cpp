@@ -81,12 +81,7 @@ private:
   }
 
   void EncodeDirect(const QString& text, int version, int level, int multiplier) {
-    Main->Data = text;
-    Main->QRVersion = version;
-    Main->ECQuality = level;
-    Main->Multiplier = multiplier;
-    Main->QRPattern->CreateQRPattern(text.toStdU16String(), 0, version, level);
-    Main->RefreshSymbol();
+    EncodeOn(*Main, text, version, level, multiplier);
   }
 
 private slots:
