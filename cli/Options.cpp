@@ -25,7 +25,11 @@ std::optional<int> ParseNumber(std::string_view text) {
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  return quoted.append(1, '\'').append(text).append(1, '\'');
+}
 
 enum class EOption { Level, Version, Scale, Output, Type, CodePage, Help, ShowVersion };
 

@@ -63,11 +63,6 @@ struct TBitLine {
     for (int w = 0; w < Words; ++w) r.W[w] = a.W[w] & b.W[w];
     return r;
   }
-  [[gnu::always_inline]] friend TBitLine operator|(const TBitLine& a, const TBitLine& b) {
-    TBitLine r;
-    for (int w = 0; w < Words; ++w) r.W[w] = a.W[w] | b.W[w];
-    return r;
-  }
   [[gnu::always_inline]] friend TBitLine operator^(const TBitLine& a, const TBitLine& b) {
     TBitLine r;
     for (int w = 0; w < Words; ++w) r.W[w] = a.W[w] ^ b.W[w];
