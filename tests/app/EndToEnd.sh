@@ -8,7 +8,15 @@
 #  3. closing the window through its close box writes the settings file
 #     byte for byte;
 #  4. after the program is killed, its stale lock does not block the next
-#     start, which reads the settings back.
+#     start, which reads the settings back;
+#  5. a close request sent the moment the window is mapped ends the program
+#     and writes the settings.
+#
+# Every wait is bounded: a program that does not show its window or does
+# not end fails the test with what did not happen, and leaves a screenshot
+# (end_to_end_*.png in the working folder) for a person to look at. Windows
+# are always those of the process just started (its _NET_WM_PID), never a
+# window of an earlier instance that the X server has not torn down yet.
 #
 # usage: EndToEnd.sh SQUAREWISE XWINDOWTOOL DESKTOP_FILE PACKED_VERSION
 set -eu
@@ -59,41 +67,69 @@ retry() {
   done
 }
 
+# Starts the program in the background; its process id goes to $first.
+start() {
+  "$app" 2>"$work/$1.err" &
+  first=$!
+}
+
+# Waits up to 30 s for the window of the program just started.
+wait_window() {
+  "$xtool" wait Squarewise 30 "$first" ||
+    fail "$1: no window titled Squarewise of process $first appeared within 30 s: $(cat "$work"/*.err)"
+}
+
+# Waits up to $1 seconds for the program just started to end and checks its
+# exit status; a program still running is screenshot, killed and reported.
+wait_exit() {
+  tries=$(($1 * 10))
+  while kill -0 "$first" 2>/dev/null; do
+    tries=$((tries - 1))
+    if [ "$tries" -le 0 ]; then
+      "$xtool" grab end_to_end_hang.png || true
+      kill -9 "$first" 2>/dev/null || true
+      fail "$2: the program did not end within $1 s (screen in end_to_end_hang.png)"
+    fi
+    sleep 0.1
+  done
+  status=0
+  wait "$first" || status=$?
+  first=
+  [ "$status" -eq 0 ] || fail "$2: the program exited with $status: $(cat "$work"/*.err)"
+}
+
 # The screenshot is left in the working folder for a person to look at.
 decode_screen() {
   "$xtool" grab "$1" && zbarimg --raw -q -Sbinary "$1" >"$work/decoded"
 }
 
 # 1. Start and decode the real window.
-"$app" 2>"$work/first.err" &
-first=$!
-"$xtool" wait Squarewise 30 || fail "no window titled Squarewise appeared"
+start first
+wait_window "the first start"
 retry 100 decode_screen end_to_end_screen.png || fail "zbarimg found no symbol on the screen"
 [ "$(cat "$work/decoded")" = Squarewise ] || fail "decoded '$(cat "$work/decoded")', not Squarewise"
 echo "decoded from the screen: $(cat "$work/decoded")"
 
 # The window's class is the one the desktop file names.
-wm_class=$("$xtool" wmclass Squarewise | cut -d' ' -f2)
+wm_class=$("$xtool" wmclass Squarewise "$first" | cut -d' ' -f2)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 [ "$wm_class" = "$startup_class" ] ||
   fail "window class '$wm_class', desktop file says '$startup_class'"
 
 # 2. A second start activates the first and ends with status 0.
-"$xtool" unfocus Squarewise || fail "the focus did not leave the window"
+"$xtool" unfocus Squarewise "$first" || fail "the focus did not leave the window"
 status=0
 timeout 30 "$app" 2>"$work/second.err" || status=$?
+[ "$status" -ne 124 ] || fail "the second start did not end within 30 s"
 [ "$status" -eq 0 ] || fail "the second start exited with $status: $(cat "$work/second.err")"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
-retry 50 "$xtool" focused Squarewise || fail "the first window was not activated"
+retry 50 "$xtool" focused Squarewise "$first" || fail "the first window was not activated"
 [ ! -e "$settings" ] || fail "a settings file was written before the first instance closed"
 echo "second start: exit status 0, first window activated"
 
 # 3. Closing by the close box writes the settings file.
-"$xtool" close Squarewise
-status=0
-wait "$first" || status=$?
-first=
-[ "$status" -eq 0 ] || fail "the program exited with $status: $(cat "$work/first.err")"
+"$xtool" close Squarewise "$first" || fail "the close request could not be sent"
+wait_exit 30 "closing the window"
 printf '\357\273\277$SQUAREWISE,%08d\r\n$QRVERSION,0\r\n$ECQUALITY,2\r\n$MULTIPLIER,2\r\n$DATA\r\nSquarewise\r\n$END\r\n$MPI, 7.20000000E+01\r\n$PRPOSITION,4\r\n$PROFFSETX, 0.00000000E+00\r\n$PROFFSETY, 0.00000000E+00\r\n' \
   "$version" >"$work/expected.txt"
 cmp "$settings" "$work/expected.txt" || fail "the settings file differs from the expected bytes"
@@ -102,21 +138,32 @@ echo "settings file written byte for byte"
 # 4. A crashed instance's lock does not block the next start, which reads
 #    the settings back (a changed text shows in the next screenshot).
 printf '\357\273\277$SQUAREWISE,%08d\r\n$MULTIPLIER,3\r\n$DATA\r\nAfter a crash\r\n$END\r\n' "$version" >"$settings"
-"$app" 2>"$work/crashed.err" &
-first=$!
-"$xtool" wait Squarewise 30 || fail "the program did not start"
+start crashed
+wait_window "the start before the crash"
+crashed=$first
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
 first=
-"$app" 2>"$work/third.err" &
-first=$!
-"$xtool" wait Squarewise 30 || fail "the start after a crash showed no window: $(cat "$work/third.err")"
+"$xtool" gone Squarewise 30 "$crashed" || fail "the killed instance's window stayed on the screen"
+start third
+wait_window "the start after a crash"
 retry 100 decode_screen end_to_end_after_crash.png || fail "no symbol on the screen after the crash"
 [ "$(cat "$work/decoded")" = "After a crash" ] || fail "decoded '$(cat "$work/decoded")' after the crash"
 kill -0 "$first" 2>/dev/null || fail "the start after a crash ended"
-"$xtool" close Squarewise
-wait "$first" || fail "the program failed at close"
-first=
+"$xtool" close Squarewise "$first" || fail "the close request could not be sent"
+wait_exit 30 "closing the window after a crash"
 grep -q 'After a crash' "$settings" || fail "the settings were not kept"
 echo "stale lock recovered; settings read back"
+
+# 5. A close request as early as the program can receive one, the moment
+#    its window is mapped (the symbol may not be painted yet), is never
+#    lost: the program ends and writes the settings it read.
+printf '\357\273\277$SQUAREWISE,%08d\r\n$MULTIPLIER,5\r\n$DATA\r\nClosed early\r\n$END\r\n' "$version" >"$settings"
+start early
+wait_window "the start that is closed at once"
+"$xtool" close Squarewise "$first" || fail "the close request could not be sent"
+wait_exit 30 "a close request sent as soon as the window was mapped"
+grep -q '^\$MPI, 7.20000000E+01' "$settings" && grep -q '^\$MULTIPLIER,5' "$settings" &&
+  grep -q '^Closed early' "$settings" || fail "the settings were not written at an early close"
+echo "early close: program ended, settings written"
 echo "PASS"

@@ -1,15 +1,18 @@
 // A small X11 client for the end-to-end test, speaking to the X server the
 // way a window manager or a user would: finds a top-level window by its
-// title, takes a screenshot of the whole screen, reads WM_CLASS, moves and
-// checks the input focus, and asks a window to close (WM_DELETE_WINDOW, as
-// its close box does).
+// title (and, given a process id, the window of that process only, so that
+// a window left by an earlier, killed instance is never taken for it),
+// takes a screenshot of the whole screen, reads WM_CLASS, moves and checks
+// the input focus, and asks a window to close (WM_DELETE_WINDOW, as its
+// close box does).
 //
-//   xwindowtool wait TITLE SECONDS   exit 0 once a window TITLE is mapped
-//   xwindowtool grab FILE.png        screenshot of the root window
-//   xwindowtool wmclass TITLE        prints "instance class"
-//   xwindowtool unfocus TITLE        takes the input focus away from TITLE
-//   xwindowtool focused TITLE        exit 0 if TITLE (or a child) has the focus
-//   xwindowtool close TITLE          sends WM_DELETE_WINDOW
+//   xwindowtool wait TITLE SECONDS [PID]  exit 0 once a window TITLE is mapped
+//   xwindowtool gone TITLE SECONDS [PID]  exit 0 once no window TITLE is mapped
+//   xwindowtool grab FILE.png             screenshot of the root window
+//   xwindowtool wmclass TITLE [PID]       prints "instance class"
+//   xwindowtool unfocus TITLE [PID]       takes the input focus away from TITLE
+//   xwindowtool focused TITLE [PID]       exit 0 if TITLE (or a child) has the focus
+//   xwindowtool close TITLE [PID]         sends WM_DELETE_WINDOW
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -46,8 +49,18 @@ std::string Property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) 
   return value;
 }
 
-// The mapped child of the root window whose title is title; 0 if none.
-xcb_window_t FindWindow(const std::string& title) {
+// The process that owns window, from the _NET_WM_PID that Qt sets on its
+// top-level windows; 0 when the window does not say.
+uint32_t WindowPid(xcb_window_t window) {
+  const std::string pid = Property(window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+  uint32_t value = 0;
+  if (pid.size() == sizeof value) std::memcpy(&value, pid.data(), sizeof value);
+  return value;
+}
+
+// The mapped child of the root window whose title is title and, when pid is
+// not 0, whose process is pid; 0 if none.
+xcb_window_t FindWindow(const std::string& title, uint32_t pid = 0) {
   const xcb_atom_t netName = Atom("_NET_WM_NAME");
   const xcb_atom_t utf8 = Atom("UTF8_STRING");
   xcb_query_tree_reply_t* tree =
@@ -60,8 +73,10 @@ xcb_window_t FindWindow(const std::string& title) {
         Connection, xcb_get_window_attributes(Connection, children[i]), nullptr);
     const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(attributes);
-    if (viewable && (Property(children[i], netName, utf8) == title ||
-                     Property(children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title))
+    if (viewable &&
+        (Property(children[i], netName, utf8) == title ||
+         Property(children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title) &&
+        (pid == 0 || WindowPid(children[i]) == pid))
       found = children[i];
   }
   std::free(tree);
@@ -103,7 +118,7 @@ int Grab(const char* file) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: xwindowtool wait|grab|wmclass|unfocus|focused|close ...\n");
+    std::fprintf(stderr, "usage: xwindowtool wait|gone|grab|wmclass|unfocus|focused|close ...\n");
     return 64;
   }
   Connection = xcb_connect(nullptr, nullptr);
@@ -116,17 +131,21 @@ int main(int argc, char** argv) {
   const std::string title = argc > 2 ? argv[2] : "";
 
   if (command == "grab" && argc == 3) return Grab(argv[2]);
-  if (command == "wait" && argc == 4) {
+  if ((command == "wait" || command == "gone") && (argc == 4 || argc == 5)) {
+    const uint32_t pid = argc == 5 ? uint32_t(std::strtoul(argv[4], nullptr, 10)) : 0;
+    const bool wanted = command == "wait";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
-    while (!FindWindow(title)) {
+    while ((FindWindow(title, pid) != 0) != wanted) {
       if (std::chrono::steady_clock::now() > deadline) return 1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
   }
-  const xcb_window_t window = argc == 3 ? FindWindow(title) : 0;
+  const uint32_t pid = argc == 4 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 0;
+  const xcb_window_t window = argc == 3 || argc == 4 ? FindWindow(title, pid) : 0;
   if (!window) {
-    std::fprintf(stderr, "xwindowtool: no window \"%s\"\n", title.c_str());
+    std::fprintf(stderr, "xwindowtool: no window \"%s\"%s\n", title.c_str(),
+                 pid ? (" of process " + std::to_string(pid)).c_str() : "");
     return 1;
   }
   if (command == "wmclass") {
@@ -172,6 +191,12 @@ int main(int argc, char** argv) {
     xcb_send_event(Connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(Connection);
+    // The X server may drop the requests of a client that has already hung
+    // up when it gets to read them (it closes a connection that reports a
+    // hang-up), so a tool that exits right after flushing can lose its
+    // close request on a busy machine. A round trip makes sure the server
+    // has carried the request out before this process ends.
+    std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
     return 0;
   }
   std::fprintf(stderr, "xwindowtool: unknown command %s\n", command.c_str());

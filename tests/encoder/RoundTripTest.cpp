@@ -97,7 +97,10 @@ TEST_P(RoundTrip, FullSymbolsDecodeInEveryModeAndLevel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, RoundTrip, testing::Range(1, 41));
+INSTANTIATE_TEST_SUITE_P(Versions, RoundTrip, testing::Range(1, 41),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Version" + std::to_string(info.param);
+                         });
 
 // Automatic versions for everyday texts, and the smallest symbols.
 TEST(RoundTripAutomatic, EverydayTexts) {

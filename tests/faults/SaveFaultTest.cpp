@@ -163,4 +163,5 @@ TEST_P(CommandLineOutputCutShort, IsReportedAndKeepsTheOldFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveFaults, CommandLineOutputCutShort,
-                         ::testing::Values("png", "bmp", "svg", "matrix"));
+                         ::testing::Values("png", "bmp", "svg", "matrix"),
+                         [](const auto& info) { return std::string(info.param); });

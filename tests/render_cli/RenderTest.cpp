@@ -259,7 +259,13 @@ INSTANTIATE_TEST_SUITE_P(Rects, PaintSymbolRect,
                                          QRect(13, 7, 31, 23),    // odd, cutting modules
                                          QRect(50, 61, 1, 1),     // one pixel
                                          QRect(-5, 80, 200, 40),  // reaching beyond the image
-                                         QRect(0, 0, 12, 99)));   // only quiet zone
+                                         QRect(0, 0, 12, 99)),    // only quiet zone
+                         [](const testing::TestParamInfo<QRect>& info) {
+                           static const char* const kNames[] = {"WholeImage", "OddCuttingModules",
+                                                                "OnePixel", "BeyondTheImage",
+                                                                "OnlyQuietZone"};
+                           return std::string(kNames[info.index]);
+                         });
 
 // ---- Files -----------------------------------------------------------------------
 
