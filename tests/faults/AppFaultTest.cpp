@@ -1,8 +1,10 @@
 // The desktop program under faults: the real squarewise binary killed with
 // SIGKILL and started several times at once (its single-instance guard), and
 // the main window closing when its settings folder cannot be made.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -49,27 +51,47 @@ struct SPrivateHome {
     return process;
   }
 
-  // Several starts released at the same instant: each waits in a shell on
-  // a FIFO until it is opened and closed, then becomes the program.
+  // Several starts released at the same instant: each waits in a shell,
+  // reading one line from a FIFO, then becomes the program. The FIFO is held
+  // open for reading and writing here, so no shell blocks in opening it, and
+  // the lines are written only once every shell is seen blocked in its read
+  // (a fixed pause would release a shell that is late on a busy machine
+  // never, or after the others).
   std::vector<std::unique_ptr<QProcess>> StartTogether(int count) const {
-    const QString fifo = Dir.filePath("barrier");
-    QFile::remove(fifo);
-    mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    const QByteArray fifo = QFile::encodeName(Dir.filePath("barrier"));
+    ::unlink(fifo.constData());
+    EXPECT_EQ(mkfifo(fifo.constData(), 0600), 0) << "no FIFO for the barrier";
+    const int barrier = ::open(fifo.constData(), O_RDWR);
+    EXPECT_GE(barrier, 0) << "the barrier FIFO cannot be opened";
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int k = 0; k < count; ++k) {
       auto process = std::make_unique<QProcess>();
       process->setProcessEnvironment(Environment);
       process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      process->start(QStringLiteral("/bin/sh"),
-                     {"-c", "read go < \"$0\"; exec \"$1\"", fifo, QStringLiteral(SQUAREWISE_PROGRAM)});
+      process->start(QStringLiteral("/bin/sh"), {"-c", "read go < \"$0\"; exec \"$1\"",
+                                                 QFile::decodeName(fifo),
+                                                 QStringLiteral(SQUAREWISE_PROGRAM)});
       processes.push_back(std::move(process));
     }
-    for (auto& process : processes) process->waitForStarted();
-    QThread::msleep(300);  // every shell is blocked opening the FIFO
-    QFile barrier(fifo);
-    barrier.open(QIODevice::WriteOnly);
-    barrier.close();
+    for (auto& process : processes) {
+      EXPECT_TRUE(process->waitForStarted(30000)) << "a shell of the barrier did not start";
+      EXPECT_TRUE(BlockedInPipeRead(process->processId(), 30000))
+          << "a shell of the barrier did not reach its read within 30 s";
+    }
+    const QByteArray lines = QByteArray("go\n").repeated(count);
+    EXPECT_EQ(::write(barrier, lines.constData(), size_t(lines.size())), lines.size());
+    ::close(barrier);
     return processes;
+  }
+
+  // Waits up to timeoutMs for process pid to sleep in a read from a pipe.
+  static bool BlockedInPipeRead(qint64 pid, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+      QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+      if (wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("pipe_read")) return true;
+      QThread::msleep(10);
+    }
+    return false;
   }
 };
 

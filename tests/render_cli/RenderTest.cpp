@@ -88,6 +88,7 @@ QImage CoreFileImage(const TQRPattern& pattern, int m, const char* format) {
 // ---- The image ---------------------------------------------------------------
 
 struct SImageCase {
+  const char* Name;
   const char16_t* Text;
   int Version;
   int Level;
@@ -147,13 +148,15 @@ TEST_P(SymbolImage, CoreRasterAndFilesEqualTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SymbolImage,
-    testing::Values(SImageCase{u"01234567", 1, 2, 1, "01234567"},
-                    SImageCase{u"01234567", 1, 2, 2, "01234567"},
+    testing::Values(SImageCase{"NumericMultiplier1", u"01234567", 1, 2, 1, "01234567"},
+                    SImageCase{"NumericMultiplier2", u"01234567", 1, 2, 2, "01234567"},
                     // Bit runs that start and end inside a byte of the scanline.
-                    SImageCase{u"HELLO WORLD", 0, 3, 3, "HELLO WORLD"},
-                    SImageCase{u"Grüße aus Köln", 7, 1, 5, "Gr\xFC\xDF" "e aus K\xF6ln"},
-                    SImageCase{u"https://example.org/a?b=c", 12, 4, 9,
-                               "https://example.org/a?b=c"}));
+                    SImageCase{"AlphanumericMultiplier3", u"HELLO WORLD", 0, 3, 3, "HELLO WORLD"},
+                    SImageCase{"Latin1Version7", u"Grüße aus Köln", 7, 1, 5,
+                               "Gr\xFC\xDF" "e aus K\xF6ln"},
+                    SImageCase{"AddressVersion12", u"https://example.org/a?b=c", 12, 4, 9,
+                               "https://example.org/a?b=c"}),
+    [](const testing::TestParamInfo<SImageCase>& info) { return std::string(info.param.Name); });
 
 TEST(SymbolImageEdges, Version1AtMultiplier2) {
   auto pattern = Encode(u"01234567", 1, 2);
@@ -254,18 +257,19 @@ TEST_P(PaintSymbolRect, PaintsOnlyTheExposedRectWithTheImagePixels) {
     }
 }
 
+std::string RectCaseName(const testing::TestParamInfo<QRect>& info) {
+  const char* const names[] = {"WholeImage", "OddCuttingModules", "OnePixel", "BeyondTheImage",
+                               "OnlyQuietZone"};
+  return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Rects, PaintSymbolRect,
                          testing::Values(QRect(0, 0, 99, 99),     // the whole image (25 x 3 + 24)
                                          QRect(13, 7, 31, 23),    // odd, cutting modules
                                          QRect(50, 61, 1, 1),     // one pixel
                                          QRect(-5, 80, 200, 40),  // reaching beyond the image
                                          QRect(0, 0, 12, 99)),    // only quiet zone
-                         [](const testing::TestParamInfo<QRect>& info) {
-                           static const char* const kNames[] = {"WholeImage", "OddCuttingModules",
-                                                                "OnePixel", "BeyondTheImage",
-                                                                "OnlyQuietZone"};
-                           return std::string(kNames[info.index]);
-                         });
+                         RectCaseName);
 
 // ---- Files -----------------------------------------------------------------------
 
