@@ -3,8 +3,24 @@
 // per line and the penalty rules look at 64 modules at a time.
 #include "QRPattern.h"
 
+#include <array>
 
+#include "BitLine.h"
 #include "PenaltyRules.h"
+
+// Bit-line views of the matrix, rebuilt per symbol: unmasked modules and
+// free cells, by rows and by columns; the masked variant being scored, by
+// rows and by columns; and row 8 and column 8 of every variant (where each
+// keeps its own format information).
+struct TQRPattern::SMaskWorkspace {
+  std::array<SBitLine, kMaxModules> ValueRows, ValueCols, FreeRows, FreeCols;
+  std::array<SBitLine, kMaxModules> MaskedRows, MaskedCols;
+  std::array<SBitLine, 8> FormatRows, FormatCols;
+};
+
+void TQRPattern::SMaskWorkspaceDelete::operator()(SMaskWorkspace* workspace) const {
+  delete workspace;
+}
 
 // The scoring loops count bits and shift whole lines all the time: they are
 // compiled for processors with 256-bit vectors (four lines at a time), with
@@ -83,6 +99,8 @@ void Transpose(const SBitLine* rows, SBitLine* cols, int n) {
 }  // namespace
 
 void TQRPattern::BuildBitLines() {
+  if (!Workspace) Workspace.reset(new SMaskWorkspace);
+  SMaskWorkspace& ws = *Workspace;
   const int n = ModuleCount;
   const SMaskLines& mask = MaskLines();
   for (int i = 0; i < n; ++i) {
@@ -94,7 +112,7 @@ void TQRPattern::BuildBitLines() {
       uint64_t valueBits = 0, freeBits = 0;
       for (int j = 64 * w; j < end; ++j) {
         const uint64_t dark = row[j].Value;
-        const uint64_t isFree = row[j].Kind == 0;
+        const uint64_t isFree = row[j].Kind == SPixelData::KindFree;
         valueBits |= dark << (j & 63);
         freeBits |= isFree << (j & 63);
         // The eight masked variants of the module, one bit each: function
@@ -104,22 +122,23 @@ void TQRPattern::BuildBitLines() {
       value.W[w] = valueBits;
       free.W[w] = freeBits;
     }
-    ValueRows[i] = value;
-    FreeRows[i] = free;
+    ws.ValueRows[i] = value;
+    ws.FreeRows[i] = free;
   }
-  Transpose(ValueRows.data(), ValueCols.data(), n);
-  Transpose(FreeRows.data(), FreeCols.data(), n);
+  Transpose(ws.ValueRows.data(), ws.ValueCols.data(), n);
+  Transpose(ws.FreeRows.data(), ws.FreeCols.data(), n);
 }
 
 SQUAREWISE_POPCOUNT_CLONES
 void TQRPattern::GenerateApplyMaskPattern(int k) {
+  SMaskWorkspace& ws = *Workspace;
   const int n = ModuleCount;
   // Only the format information has changed since the lines were built:
   // copy its cells again, in row 8 and column 8 near the three finders.
-  auto refresh = [this](int r, int c) {
+  auto refresh = [this, &ws](int r, int c) {
     const uint64_t dark = Pixel(r, c).Value;
-    uint64_t& rowWord = ValueRows[r].W[c >> 6];
-    uint64_t& colWord = ValueCols[c].W[r >> 6];
+    uint64_t& rowWord = ws.ValueRows[r].W[c >> 6];
+    uint64_t& colWord = ws.ValueCols[c].W[r >> 6];
     rowWord = (rowWord & ~(uint64_t{1} << (c & 63))) | dark << (c & 63);
     colWord = (colWord & ~(uint64_t{1} << (r & 63))) | dark << (r & 63);
   };
@@ -135,21 +154,22 @@ void TQRPattern::GenerateApplyMaskPattern(int k) {
   const SMaskLines& mask = MaskLines();
   int dark = 0;
   for (int i = 0; i < n; ++i) {
-    MaskedRows[i] = ValueRows[i] ^ (mask.Rows[k][i % 12] & FreeRows[i]);
-    MaskedCols[i] = ValueCols[i] ^ (mask.Cols[k][i % 12] & FreeCols[i]);
-    dark += MaskedRows[i].Count();
+    ws.MaskedRows[i] = ws.ValueRows[i] ^ (mask.Rows[k][i % 12] & ws.FreeRows[i]);
+    ws.MaskedCols[i] = ws.ValueCols[i] ^ (mask.Cols[k][i % 12] & ws.FreeCols[i]);
+    dark += ws.MaskedRows[i].Count();
   }
   DarkCount[k] = dark;
-  FormatRows[k] = MaskedRows[8];
-  FormatCols[k] = MaskedCols[8];
+  ws.FormatRows[k] = ws.MaskedRows[8];
+  ws.FormatCols[k] = ws.MaskedCols[8];
 }
 
 void TQRPattern::StoreFormatVariants() {
+  const SMaskWorkspace& ws = *Workspace;
   const int n = ModuleCount;
   for (int p = 0; p < n; ++p) {
     for (int k = 0; k < 8; ++k) {
-      Pixel(8, p).Masked.Set(k, FormatRows[k].Get(p));
-      Pixel(p, 8).Masked.Set(k, FormatCols[k].Get(p));
+      Pixel(8, p).Masked.Set(k, ws.FormatRows[k].Get(p));
+      Pixel(p, 8).Masked.Set(k, ws.FormatCols[k].Get(p));
     }
   }
 }
@@ -184,8 +204,8 @@ template <int Words>
 SQUAREWISE_POPCOUNT_CLONES
 int TQRPattern::EvaluatePenalty(int k) {
   const int n = ModuleCount;
-  const SBitLine* rows = MaskedRows.data();
-  const SBitLine* cols = MaskedCols.data();
+  const SBitLine* rows = Workspace->MaskedRows.data();
+  const SBitLine* cols = Workspace->MaskedCols.data();
   int score = BalancePenalty(DarkCount[k], n);
   if (n <= 64) score += ScoreLines<1>(rows, cols, n);
   else if (n <= 128) score += ScoreLines<2>(rows, cols, n);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFunction = 100;
+constexpr uint8_t kFunction = SPixelData::KindFunction;
 
 // Top-left coordinates of the alignment patterns of a version 2 to 40
 // symbol of n modules a side, centre - 2, from 4 up to n - 9. Returns how
@@ -56,7 +56,7 @@ int TQRPattern::ArrangeTimingPattern() {
   int set = 0;
   for (int p = 8; p <= ModuleCount - 9; ++p) {
     for (SPixelData* cell : {&Pixel(6, p), &Pixel(p, 6)}) {
-      if (cell->Kind != 0) continue;  // under an alignment pattern
+      if (cell->Kind != SPixelData::KindFree) continue;  // under an alignment pattern
       cell->Kind = kFunction;
       cell->Value = p % 2 == 0;
       ++set;
@@ -150,7 +150,7 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
   SPixelData* previous = nullptr;  // the chain's last cell so far
   int previousRow = -1, previousCol = -1;
   auto visit = [&](SPixelData& cell, int row, int col, int upward) {
-    if (cell.Kind != 0) return;
+    if (cell.Kind != SPixelData::KindFree) return;
     if (taken == dataCells) {
       ECStart = row * 1000 + col;
       previous = nullptr;

@@ -133,7 +133,7 @@ bool TQRPattern::GetPixelData(int row, int col, int& info) const {
   info = 0;
   if (!Ready || row < 0 || col < 0 || row >= ModuleCount || col >= ModuleCount) return false;
   const SPixelData& cell = Pixel(row, col);
-  info = cell.Kind == 100 ? -1 : cell.BitNumber;
+  info = cell.Kind == SPixelData::KindFunction ? -1 : cell.BitNumber;
   return cell.Masked[BestMaskID] != 0;
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "BitLine.h"
 #include "ReedSolomon.h"
 #include "SymbolTables.h"
 
@@ -60,7 +59,11 @@ private:
 // (rows and columns 0 to 176, places in a chain up to 8 x 2956), so that
 // the matrix of a version 40 symbol takes 12 bytes a module.
 struct SPixelData {
-  uint8_t Kind = 0;        // 0 free cell (data, error correction, remainder); 100 function module
+  // Values of Kind.
+  static constexpr uint8_t KindFree = 0;        // data, error correction or remainder cell
+  static constexpr uint8_t KindFunction = 100;  // finder, separator, timing, alignment, format
+                                                // or version module, and the dark module
+  uint8_t Kind = KindFree;
   TChainCoord NextRow;     // next cell of the same placement chain; -1 at its end and outside
   TChainCoord NextCol;
   TChainCoord PrevRow;     // previous cell of the chain; -1 at its start and outside
@@ -146,6 +149,8 @@ public:
 
   // Writes the eight bits of codeword along a chain from (row, col) and moves
   // the cursor on; 1 when the chain ended before or during the codeword.
+  // For inspection and tests: it follows the links cell by cell, as the
+  // chains define placement; the pipeline places with PutChainCode.
   int PutCode(int& row, int& col, unsigned char codeword);
   // The same along the chains as recorded in walk order (ChainCells): from
   // place up to end, without chasing the links cell by cell, so that the
@@ -175,8 +180,11 @@ public:
   int32_t Penalty[8] = {};
   int32_t DarkCount[8] = {};
   int32_t BestMaskID = 0;
-  int32_t DataStart = 0;  // row x 1000 + column
-  int32_t ECStart = 0;    // row x 1000 + column
+  // First cells of the data chain and of the error correction chain, row x
+  // 1000 + column. For inspection and tests (with PutCode): the pipeline
+  // walks ChainCells.
+  int32_t DataStart = 0;
+  int32_t ECStart = 0;
   int32_t Mode = 0;
   int32_t Version = 0;
   int32_t ECLevel = 0;
@@ -209,13 +217,14 @@ private:
   // writer goes); a fresh buffer to every writer without clearing 10000 bytes.
   SBitData* FreshBits(int bytes);
 
-  // Bit-line views of the matrix for masking and scoring, rebuilt per symbol:
-  // unmasked modules and free cells, by rows and by columns.
-  std::array<SBitLine, kMaxModules> ValueRows, ValueCols, FreeRows, FreeCols;
-  // The masked variant being scored, by rows and by columns, and row 8 and
-  // column 8 of every variant (where each keeps its own format information).
-  std::array<SBitLine, kMaxModules> MaskedRows, MaskedCols;
-  std::array<SBitLine, 8> FormatRows, FormatCols;
+  // The matrix as bit lines for masking and scoring (about 26 KB), known to
+  // the masking code only; made by the first BuildBitLines and kept from
+  // symbol to symbol.
+  struct SMaskWorkspace;
+  struct SMaskWorkspaceDelete {
+    void operator()(SMaskWorkspace* workspace) const;
+  };
+  std::unique_ptr<SMaskWorkspace, SMaskWorkspaceDelete> Workspace;
 
   // Mirrors the finished matrix as bit lines, and fills Masked of every
   // cell for all eight masks, all in one pass before the mask loop.

@@ -69,7 +69,7 @@ TEST(Matrix, DrawnCountsEqualFormulasForAllVersions) {
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c < n; ++c) {
         const SPixelData& cell = p.Pixel(r, c);
-        if (cell.Kind == 100) ++function;
+        if (cell.Kind == SPixelData::KindFunction) ++function;
         else if (cell.BitNumber > 0) ++chained;
         else ++remainder;
       }
@@ -93,7 +93,7 @@ TEST(Matrix, AlignmentCentres) {
     std::set<int> found;
     for (int a = 4; a < n - 4; ++a) {
       const SPixelData& cell = p.Pixel(a, n - 7);  // the last column of centres
-      const bool centre = cell.Kind == 100 && cell.Value == 1 && p.Pixel(a - 1, n - 7).Value == 0 &&
+      const bool centre = cell.Kind == SPixelData::KindFunction && cell.Value == 1 && p.Pixel(a - 1, n - 7).Value == 0 &&
                           p.Pixel(a + 1, n - 7).Value == 0 && p.Pixel(a - 2, n - 7).Value == 1 &&
                           p.Pixel(a + 2, n - 7).Value == 1 && p.Pixel(a, n - 8).Value == 0;
       if (centre) found.insert(a);
@@ -133,7 +133,7 @@ TEST(Matrix, RemainderCellsStayLight) {
   auto p = Built("VERSION 2", 1, 2);
   for (auto [r, c] : {std::pair{13, 0}, {14, 1}, {14, 0}, {15, 1}, {15, 0}, {16, 1}, {16, 0}}) {
     const SPixelData& cell = p->Pixel(r, c);
-    EXPECT_EQ(cell.Kind, 0);
+    EXPECT_EQ(cell.Kind, SPixelData::KindFree);
     EXPECT_EQ(cell.BitNumber, 0);
     EXPECT_EQ(cell.Value, 0) << r << "," << c;
   }
@@ -254,5 +254,5 @@ TEST(VersionInformation, BothCopiesInPlace) {
   }
   // Below version 7 the version areas are free cells.
   auto small = Built("VERSION INFO", 1, 6);
-  EXPECT_EQ(small->Pixel(0, small->ModuleCount - 11).Kind, 0);
+  EXPECT_EQ(small->Pixel(0, small->ModuleCount - 11).Kind, SPixelData::KindFree);
 }

@@ -163,7 +163,7 @@ TEST(Penalty, EveryScoreMatchesTheReference) {
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
           const SPixelData& cell = p.Pixel(i, j);
-          if (cell.Kind == 0) {
+          if (cell.Kind == SPixelData::KindFree) {
             ASSERT_EQ(cell.Masked[k], cell.Value ^ ReferenceMask(k, i, j)) << k << " " << i << "," << j;
           }
           dark += cell.Masked[k];
