@@ -11,7 +11,7 @@
 
 #include "MainForm.h"
 #include "QRPattern.h"
-#include "SymbolArea.h"
+#include "SymbolRaster.h"
 
 const QString TForm2::kVersionTooSmallMessage =
     QStringLiteral("指定された型番ではデータが収まりません！");

@@ -27,7 +27,6 @@
 #include "PrintForm.h"
 #include "QRPattern.h"
 #include "SettingsFile.h"
-#include "SymbolArea.h"
 #include "SymbolRender.h"
 #include "VersionInfo.h"
 

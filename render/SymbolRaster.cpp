@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -39,15 +38,8 @@ void DrawModuleRow(const TQRPattern& pattern, int n, int m, int row, uint8_t* li
                    size_t lineBytes) {
   std::memset(line, 0, lineBytes);
   const int quiet = kQuietZoneModules * m;
-  for (int col = 0; col < n;) {
-    const int end = DarkRunEnd(pattern, row, col, n);
-    if (end > col) {
-      SetRowBits(line, quiet + col * m, (end - col) * m);
-      col = end;
-    } else {
-      ++col;
-    }
-  }
+  ForEachDarkRun(pattern, row, 0, n,
+                 [&](int begin, int end) { SetRowBits(line, quiet + begin * m, (end - begin) * m); });
 }
 
 // The side of the image, or 0 with the reason why there is none.
@@ -55,7 +47,10 @@ int CheckedSide(int n, int multiplier, std::string& reason) {
   const int side = SymbolImageSide(n, multiplier);
   if (side > 0) return side;
   reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
-                           : kNoMemory;
+         : !SymbolSideDrawable(n, multiplier)
+             ? "the image would be larger than " + std::to_string(kMaxSymbolSide) +
+                   " pixels a side (multiplier " + std::to_string(multiplier) + ")"
+             : kNoMemory;
   return 0;
 }
 
@@ -184,9 +179,8 @@ int DarkRunEnd(const TQRPattern& pattern, int row, int col, int end) {
 }
 
 int SymbolImageSide(int moduleCount, int multiplier) {
-  if (multiplier <= 0) return 0;
-  const int64_t side = int64_t{std::max(moduleCount, 0) + 2 * kQuietZoneModules} * multiplier;
-  return side > INT_MAX ? 0 : static_cast<int>(side);
+  const int n = std::max(moduleCount, 0);
+  return SymbolSideDrawable(n, multiplier) ? static_cast<int>(SymbolSide64(n, multiplier)) : 0;
 }
 
 size_t SymbolRasterBytesPerLine(int side) {

@@ -28,10 +28,50 @@ int SymbolModuleCount(const TQRPattern& pattern);
 // at col; col itself when that module is light.
 int DarkRunEnd(const TQRPattern& pattern, int row, int col, int end);
 
+// Calls visit(begin, end) for each run of dark modules [begin, end) of row
+// between the columns first and end (exclusive), left to right: every form
+// of the image draws a row this way.
+template <class Visit>
+void ForEachDarkRun(const TQRPattern& pattern, int row, int first, int end, Visit&& visit) {
+  for (int col = first; col < end;) {
+    const int runEnd = DarkRunEnd(pattern, row, col, end);
+    if (runEnd > col) {
+      visit(col, runEnd);
+      col = runEnd;
+    } else {
+      ++col;
+    }
+  }
+}
+
+// ---- Image size ------------------------------------------------------------
+
+// The largest side, in pixels, of any image of a symbol that the programs
+// draw, copy or write: Qt's raster paint engine works in 16-bit device
+// coordinates for much of its clipping, and every image format here holds it.
+constexpr int kMaxSymbolSide = 32767;
+
+// (moduleCount + 8) x multiplier without overflow; 0 for a multiplier of 0
+// or less.
+constexpr int64_t SymbolSide64(int moduleCount, int multiplier) {
+  return multiplier <= 0 ? 0 : (int64_t{moduleCount} + 2 * kQuietZoneModules) * multiplier;
+}
+
+// True when the image of a symbol of moduleCount at multiplier stays within
+// kMaxSymbolSide (an empty image, multiplier 0 or less, counts as drawable).
+constexpr bool SymbolSideDrawable(int moduleCount, int multiplier) {
+  return SymbolSide64(moduleCount, multiplier) <= kMaxSymbolSide;
+}
+
+// The largest multiplier whose image a symbol of moduleCount can have.
+constexpr int MaxMultiplier(int moduleCount) {
+  return kMaxSymbolSide / (moduleCount + 2 * kQuietZoneModules);
+}
+
 // ---- Raster ----------------------------------------------------------------
 
 // Pixels a side of the image: (moduleCount + 8) x multiplier; 0 when the
-// multiplier is 0 or less or the side would not fit an int.
+// multiplier is 0 or less or the side would be larger than kMaxSymbolSide.
 int SymbolImageSide(int moduleCount, int multiplier);
 
 // Bytes a raster row takes: the side's bits rounded up to whole 32-bit

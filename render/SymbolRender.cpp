@@ -45,16 +45,10 @@ void PaintSymbol(QPainter& painter, const TQRPattern& pattern, int multiplier,
   const int firstCol = std::max(0, FloorDiv(area.left() - quiet, m));
   const int lastCol = std::min(n - 1, FloorDiv(area.right() - quiet, m));
   for (int row = firstRow; row <= lastRow; ++row) {
-    for (int col = firstCol; col <= lastCol;) {
-      const int end = DarkRunEnd(pattern, row, col, lastCol + 1);
-      if (end > col) {
-        const QRect run(quiet + col * m, quiet + row * m, (end - col) * m, m);
-        painter.fillRect(run & area, Qt::black);
-        col = end;
-      } else {
-        ++col;
-      }
-    }
+    ForEachDarkRun(pattern, row, firstCol, lastCol + 1, [&](int begin, int end) {
+      const QRect run(quiet + begin * m, quiet + row * m, (end - begin) * m, m);
+      painter.fillRect(run & area, Qt::black);
+    });
   }
 }
 

@@ -35,19 +35,13 @@ std::string SymbolSvgText(const TQRPattern& pattern, int multiplier) {
   svg += "<path fill=\"#000000\" d=\"";
   bool first = true;
   for (int row = 0; row < n; ++row) {
-    for (int col = 0; col < n;) {
-      const int end = DarkRunEnd(pattern, row, col, n);
-      if (end > col) {
-        const std::string length = std::to_string(end - col);
-        if (!first) svg += ' ';
-        first = false;
-        svg += 'M' + std::to_string(kQuietZoneModules + col) + ',' +
-               std::to_string(kQuietZoneModules + row) + 'h' + length + "v1h-" + length + 'z';
-        col = end;
-      } else {
-        ++col;
-      }
-    }
+    ForEachDarkRun(pattern, row, 0, n, [&](int begin, int end) {
+      const std::string length = std::to_string(end - begin);
+      if (!first) svg += ' ';
+      first = false;
+      svg += 'M' + std::to_string(kQuietZoneModules + begin) + ',' +
+             std::to_string(kQuietZoneModules + row) + 'h' + length + "v1h-" + length + 'z';
+    });
   }
   svg += "\"/>\n</svg>\n";
   return svg;

@@ -24,7 +24,7 @@
 #include "MainForm.h"
 #include "PrintForm.h"
 #include "PrintLayout.h"
-#include "SymbolArea.h"
+#include "SymbolRaster.h"
 #include "WindowTestSupport.h"
 
 namespace {

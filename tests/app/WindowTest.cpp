@@ -41,7 +41,6 @@
 #include "QRPattern.h"
 #include "SettingsFile.h"
 #include "SingleInstance.h"
-#include "SymbolArea.h"
 #include "SymbolRender.h"
 #include "VersionInfo.h"
 
