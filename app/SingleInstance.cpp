@@ -1,10 +1,18 @@
 #include "SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -23,7 +31,7 @@ TSingleInstanceGuard::TSingleInstanceGuard(const QString& name, const QString& f
 
 TSingleInstanceGuard::~TSingleInstanceGuard() {
   if (Server) Server->close();
-  if (Lock) Lock->unlock();
+  if (LockDescriptor >= 0) ::close(LockDescriptor);  // releases the lock
 }
 
 QString TSingleInstanceGuard::LockPath() const { return Folder + u'/' + Name + QStringLiteral(".lock"); }
@@ -34,26 +42,32 @@ TSingleInstanceGuard::TState TSingleInstanceGuard::Acquire() {
     Error = QStringLiteral("no folder for the single-instance lock");
     return TState::Failed;
   }
-  Lock = std::make_unique<QLockFile>(LockPath());
-  // A running instance holds its lock for as long as it runs; only a lock
-  // whose process is gone counts as stale, whatever its age.
-  Lock->setStaleLockTime(0);
-  bool locked = Lock->tryLock(0);
-  qint64 pid = 0;
-  QString host, application;
-  if (!locked && Lock->error() == QLockFile::LockFailedError &&
-      !Lock->getLockInfo(&pid, &host, &application)) {
-    // A lock file without a process in it (its writer died between creating
-    // and filling it) would otherwise never count as stale.
-    if (Lock->removeStaleLockFile()) locked = Lock->tryLock(0);
-  }
-  if (!locked) {
-    const QLockFile::LockError lockError = Lock->error();
-    Lock.reset();
-    if (lockError == QLockFile::LockFailedError) return TState::Running;
-    Error = QStringLiteral("the lock file %1 cannot be created").arg(LockPath());
+  const QByteArray lockPath = QFile::encodeName(LockPath());
+  const int descriptor = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    Error = QStringLiteral("the lock file %1 cannot be opened: %2")
+                .arg(LockPath(), QString::fromLocal8Bit(std::strerror(errno)));
     return TState::Failed;
   }
+  int locked;
+  do {
+    locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int lockError = errno;
+    ::close(descriptor);
+    if (lockError == EWOULDBLOCK) return TState::Running;
+    Error = QStringLiteral("the lock file %1 cannot be locked: %2")
+                .arg(LockPath(), QString::fromLocal8Bit(std::strerror(lockError)));
+    return TState::Failed;
+  }
+  LockDescriptor = descriptor;
+  // The holder's process id, for a person looking at the file; the lock
+  // does not depend on it, so a note that cannot be written changes nothing.
+  const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+  const bool noted = ::ftruncate(descriptor, 0) == 0 &&
+                     ::write(descriptor, pid.constData(), size_t(pid.size())) == pid.size();
+  Q_UNUSED(noted);
 
   // The socket file of a crashed instance would block listen(); holding the
   // lock makes it ours to remove.

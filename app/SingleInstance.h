@@ -1,18 +1,19 @@
 // Lets one instance of the program run per user. The first start holds a
-// lock file and listens on a local socket, both named after the guard and
-// kept in the user's runtime folder (XDG_RUNTIME_DIR, readable by the user
-// only); a later start finds the lock taken, asks the first instance over
-// the socket to bring its window to the front, and ends. A lock left by an
-// instance that crashed is recognised as stale and taken over.
+// lock on a lock file and listens on a local socket, both named after the
+// guard and kept in the user's runtime folder (XDG_RUNTIME_DIR, readable by
+// the user only); a later start finds the lock taken, asks the first
+// instance over the socket to bring its window to the front, and ends.
+//
+// The lock is the kernel's (flock), like the named mutex of the Windows
+// program: it belongs to the running process and goes with it however it
+// ends, so a crashed instance leaves no lock to clean up, and starts at the
+// same moment can never both take it. The file itself stays.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 
 class TSingleInstanceGuard : public QObject {
   Q_OBJECT
@@ -51,6 +52,6 @@ private:
   QString Name;
   QString Folder;
   QString Error;
-  std::unique_ptr<QLockFile> Lock;
+  int LockDescriptor = -1;  // the open lock file while this process holds the lock
   QLocalServer* Server = nullptr;
 };

@@ -75,7 +75,27 @@ TEST(SettingsSaveFaults, KilledWhileSavingLeavesTheOldOrANewFileWhole) {
     const int first = (round + 1) * 100000;
     const pid_t saver = Spawn({SQUAREWISE_SAVE_HELPER, "loop", path.toStdString(), std::to_string(first)});
     ASSERT_GT(saver, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 100000));
+    // Where the kill falls must not depend on how busy the machine is: a
+    // third of the kills come at once (before the first write can end), a
+    // third at a random time from the start, and a third at a random time
+    // after the helper's first whole write of this round.
+    if (round % 3 == 1) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 100000));
+    } else if (round % 3 == 2) {
+      bool written = false;
+      for (int waited = 0; waited < 30000 && !written; ++waited) {
+        SSettings now;
+        ParseSettingsFile(ReadAll(path), now);
+        written = GenerationOf(now) >= first;
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (!written) {
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+      }
+      ASSERT_TRUE(written) << "round " << round << ": the save helper wrote nothing within 30 s";
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    }
     ASSERT_EQ(kill(saver, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(saver, &status, 0), saver);
