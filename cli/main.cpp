@@ -218,15 +218,17 @@ int main(int argc, char** argv) {
     return Fail(ExitUsage, std::string("refusing to write a ") + OutputTypeName(type) +
                                " image to a terminal; give -o FILE or redirect standard output");
 
+  const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
   std::string bytes;
   std::string_view textBytes = options.Text;
   if (ReadsStandardInput(options)) {
     bool tooLong = false;
     int error = 0;
     if (!ReadInput(STDIN_FILENO, bytes, tooLong, error)) return Fail(ExitNoInput, InputErrorMessage(error));
+    // Past the bound every code page gives more bytes than any symbol holds.
     if (tooLong)
-      return Fail(ExitTooLong, TooLongMessage(options.Level, "more than " + std::to_string(kMaxInputBytes) +
-                                                                 " bytes on standard input"));
+      return Fail(ExitTooLong, TooLongMessage(options.Level, "more than " + std::to_string(kMostSymbolCharacters) +
+                                                                 " bytes in code page " + std::to_string(codePage)));
     textBytes = InputText(bytes);
   }
   std::u16string text;
@@ -234,7 +236,6 @@ int main(int argc, char** argv) {
     return Fail(ExitData, "the text is not valid UTF-8: " + error.Reason + " at byte offset " +
                               std::to_string(error.Offset));
 
-  const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
   auto pattern = std::make_unique<TQRPattern>();
   if (!pattern->SetCodePage(codePage))
     return Fail(ExitData, "cannot convert the text: code page " + std::to_string(codePage) +

@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Input beyond any symbol is refused as soon as that is clear.
         SFailure{"InputFarTooLong", {"-o", "@/x.png"}, std::string(4 * 7089 + 6, '1'), 1,
                  "squarewise-cli: the text is too long for any QR Code version at level M (more than "
-                 "28361 bytes on standard input)\n"},
+                 "7089 bytes in code page 1252)\n"},
         SFailure{"OneDigitTooMany", {"-l", "L", "-o", "@/x.png"}, std::string(7090, '1') + "\n", 1,
                  "too long for any QR Code version at level L (7090 bytes in code page 1252)"},
         SFailure{"OptionThatLooksLikeAText", {"-hello"}, "", 64,
