@@ -48,7 +48,7 @@ constexpr SOptionName kOptions[] = {
     {'V', "version", EOption::ShowVersion, false},
 };
 
-// text quoted for a POSIX shell, so that a suggested command can be pasted.
+// The text quoted for a POSIX shell, so that a suggested command can be pasted.
 std::string ShellQuoted(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -267,7 +267,7 @@ std::string UsageText() {
   return "Usage: squarewise-cli [options] [TEXT]\n"
          "Encodes TEXT as a QR Code symbol.\n"
          "\n"
-         "  TEXT                 text to encode, UTF-8; without it (or with \"-\" before \"--\")\n"
+         "  TEXT                 text to encode, UTF-8; without it (or as \"-\" before \"--\")\n"
          "                       standard input is read whole, a byte order mark at its\n"
          "                       start and one final line break (LF or CR LF) removed\n"
          "  -l, --level L|M|Q|H  error correction level (default M)\n"
