@@ -149,6 +149,11 @@ void TForm2::Button1Click() {
     ShowMessage(this, kTooLongMessage);
     return;
   }
+  if (result == QRResultConversionFailed) {
+    ShowMessage(this, QStringLiteral("The text cannot be converted to code page %1: this system has "
+                                     "no converter for it.").arg(Owner->QRPattern->GetCodePage()));
+    return;
+  }
   if (result == QRResultOK) {
     int mode = 0, version = 0, moduleCount = 0;
     Owner->QRPattern->GetQRModeSize(mode, version, moduleCount);

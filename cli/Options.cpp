@@ -31,7 +31,7 @@ std::string Quoted(std::string_view text) {
   return quoted.append(1, '\'').append(text).append(1, '\'');
 }
 
-enum class EOption { Level, Version, Scale, Output, Type, CodePage, Help, ShowVersion };
+enum class EOption { Level, Version, Scale, Output, Type, CodePage, Replace, Help, ShowVersion };
 
 struct SOptionName {
   char Short;  // 0 when there is no short form
@@ -44,8 +44,36 @@ constexpr SOptionName kOptions[] = {
     {'l', "level", EOption::Level, true},      {'v', "qr-version", EOption::Version, true},
     {'s', "scale", EOption::Scale, true},      {'o', "output", EOption::Output, true},
     {'t', "type", EOption::Type, true},        {0, "codepage", EOption::CodePage, true},
-    {'h', "help", EOption::Help, false},       {'V', "version", EOption::ShowVersion, false},
+    {0, "replace", EOption::Replace, false},   {'h', "help", EOption::Help, false},
+    {'V', "version", EOption::ShowVersion, false},
 };
+
+// The text quoted for a POSIX shell, so that a suggested command can be pasted.
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The extension of the output file's name (from its last dot on), or
+// nothing for a name without one; a leading dot only hides a file.
+std::optional<std::string> OutputExtension(const std::string& output) {
+  if (output == "-") return std::nullopt;
+  const size_t slash = output.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = output.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) return std::nullopt;
+  return output.substr(dot);
+}
+
+// The type an extension names: .bmp, .png, .svg in any case.
+std::optional<EOutputType> ExtensionType(const std::string& extension) {
+  const std::string lower = Lower(extension);
+  if (lower == ".bmp") return EOutputType::Bmp;
+  if (lower == ".png") return EOutputType::Png;
+  if (lower == ".svg") return EOutputType::Svg;
+  return std::nullopt;
+}
 
 // Stores value for option; returns the message for a bad value.
 std::string ApplyValue(EOption option, const std::string& name, const std::string& value,
@@ -88,13 +116,15 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       return {};
     }
     case EOption::CodePage: {
-      const auto codePage = ParseNumber(value);
-      if (!codePage || !CodePageSupported(*codePage))
+      const int codePage = CodePageFromName(value);
+      if (codePage == 0)
         return "code page " + Quoted(value) + " for " + name +
-               " is not supported; use 874, 932, 936, 949, 950 or 1250 to 1258";
-      options.CodePage = *codePage;
+               " is not supported; use 874, 932, 936, 949, 950, 1250 to 1258 or 65001 (UTF-8), "
+               "or a name such as cp932, shift_jis, windows-1252 or utf-8";
+      options.CodePage = codePage;
       return {};
     }
+    case EOption::Replace:
     case EOption::Help:
     case EOption::ShowVersion:
       break;
@@ -106,76 +136,110 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
 
 std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options) {
   bool optionsEnded = false;
+  // Sets a flag; true when the parse stops there (-h, -V).
+  auto setFlag = [&](EOption option) {
+    if (option == EOption::Replace) options.Replace = true;
+    if (option == EOption::Help) options.Help = true;
+    if (option == EOption::ShowVersion) options.ShowVersion = true;
+    return option == EOption::Help || option == EOption::ShowVersion;
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     if (!isOption) {
       if (options.TextGiven)
-        return "more than one text given (" + Quoted(options.Text) + " and " + Quoted(arg) +
-               "); quote a text that holds spaces";
+        return "more than one text given (" + Quoted(options.TextIsStandardInput ? "-" : options.Text) +
+               " and " + Quoted(arg) + "); quote a text that holds spaces";
       options.TextGiven = true;
-      options.Text = arg;
+      options.TextIsStandardInput = !optionsEnded && arg == "-";
+      if (!options.TextIsStandardInput) options.Text = arg;
       continue;
     }
     if (arg == "--") {
       optionsEnded = true;
       continue;
     }
+    const std::string textHint = "; to encode a text that begins with '-', put it after '--' "
+                                 "(squarewise-cli -- " + ShellQuoted(arg) + ")";
 
-    // Find the option: --name, --name=value, -x, -xvalue.
-    const SOptionName* found = nullptr;
-    std::string name;
-    std::optional<std::string> attached;
-    if (arg[1] == '-') {
+    if (arg[1] == '-') {  // --name or --name=value
       const size_t equals = arg.find('=');
-      name = arg.substr(0, equals);
-      if (equals != std::string::npos) attached = arg.substr(equals + 1);
+      const std::string name = arg.substr(0, equals);
+      const SOptionName* found = nullptr;
       for (const auto& candidate : kOptions)
         if (name.compare(2, std::string::npos, candidate.Long) == 0) found = &candidate;
-    } else {
-      name = arg.substr(0, 2);
-      if (arg.size() > 2) attached = arg.substr(2);
-      for (const auto& candidate : kOptions)
-        if (candidate.Short != 0 && candidate.Short == arg[1]) found = &candidate;
+      if (!found) return "unknown option " + Quoted(name) + " (see --help)" + textHint;
+      if (!found->TakesValue) {
+        if (equals != std::string::npos) return "option " + Quoted(name) + " takes no value";
+        if (setFlag(found->Option)) return {};
+        continue;
+      }
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else {
+        if (i + 1 >= args.size()) return "option " + Quoted(name) + " needs a value";
+        value = args[++i];
+      }
+      if (std::string message = ApplyValue(found->Option, Quoted(name), value, options);
+          !message.empty())
+        return message;
+      continue;
     }
-    if (!found) return "unknown option " + Quoted(name) + "; see --help";
 
-    if (!found->TakesValue) {
-      if (attached) return "option " + Quoted(name) + " takes no value";
-      if (found->Option == EOption::Help) options.Help = true;
-      if (found->Option == EOption::ShowVersion) options.ShowVersion = true;
-      return {};
+    // A group of short options, as getopt takes them: flags, then at most
+    // one option with a value, which is the rest of the group or the next
+    // argument ("-hV", "-lH", "-Vl H"). Every letter is checked before any
+    // acts, so that "-hello" is an unknown option rather than a request for help.
+    std::vector<const SOptionName*> group;
+    for (size_t k = 1; k < arg.size(); ++k) {
+      const SOptionName* found = nullptr;
+      for (const auto& candidate : kOptions)
+        if (candidate.Short != 0 && candidate.Short == arg[k]) found = &candidate;
+      if (!found) {
+        const std::string letter = arg.substr(k, 1);
+        return "unknown option " + Quoted("-" + letter) +
+               (arg.size() > 2 ? " in " + Quoted(arg) : std::string()) + " (see --help)" + textHint;
+      }
+      group.push_back(found);
+      if (found->TakesValue) break;
     }
-    std::string value;
-    if (attached) {
-      value = *attached;
-    } else {
-      if (i + 1 >= args.size()) return "option " + Quoted(name) + " needs a value";
-      value = args[++i];
+    for (size_t k = 0; k < group.size(); ++k) {
+      const SOptionName& option = *group[k];
+      const std::string name = Quoted(std::string("-") + option.Short);
+      if (!option.TakesValue) {
+        if (setFlag(option.Option)) return {};
+        continue;
+      }
+      std::string value;
+      if (k + 2 < arg.size()) {
+        value = arg.substr(k + 2);
+      } else {
+        if (i + 1 >= args.size()) return "option " + name + " needs a value";
+        value = args[++i];
+      }
+      if (std::string message = ApplyValue(option.Option, name, value, options); !message.empty())
+        return message;
     }
-    if (std::string message = ApplyValue(found->Option, Quoted(name), value, options);
-        !message.empty())
-      return message;
+  }
+
+  if (!options.Type) {
+    if (const auto extension = OutputExtension(options.Output); extension && !ExtensionType(*extension))
+      return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) +
+             "; name the file .bmp, .png or .svg, or give the type with -t (bmp, png, svg, "
+             "matrix, utf8 or info)";
   }
   return {};
 }
 
 bool ReadsStandardInput(const SCliOptions& options) {
-  return !options.TextGiven || options.Text == "-";
+  return !options.TextGiven || options.TextIsStandardInput;
 }
 
 EOutputType ResolvedOutputType(const SCliOptions& options) {
   if (options.Type) return *options.Type;
-  if (options.Output != "-") {
-    const size_t slash = options.Output.rfind('/');
-    const size_t dot = options.Output.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-      const std::string extension = Lower(std::string_view(options.Output).substr(dot + 1));
-      if (extension == "bmp") return EOutputType::Bmp;
-      if (extension == "png") return EOutputType::Png;
-      if (extension == "svg") return EOutputType::Svg;
-    }
-  }
+  if (const auto extension = OutputExtension(options.Output))
+    if (const auto type = ExtensionType(*extension)) return *type;
   return EOutputType::Utf8;
 }
 
@@ -203,19 +267,28 @@ std::string UsageText() {
   return "Usage: squarewise-cli [options] [TEXT]\n"
          "Encodes TEXT as a QR Code symbol.\n"
          "\n"
-         "  TEXT                 text to encode, UTF-8; without it (or \"-\") standard input is\n"
-         "                       read whole, one final line break (LF or CR LF) removed\n"
+         "  TEXT                 text to encode, UTF-8; without it (or as \"-\" before \"--\")\n"
+         "                       standard input is read whole, a byte order mark at its\n"
+         "                       start and one final line break (LF or CR LF) removed\n"
          "  -l, --level L|M|Q|H  error correction level (default M)\n"
          "  -v, --qr-version N   0 = smallest that fits (default), 1..40 fixed\n"
          "  -s, --scale N        pixels per module for images, 1..177 (default 4)\n"
-         "  -o, --output FILE    output file, \"-\" = standard output (default)\n"
+         "  -o, --output FILE    output file, \"-\" = standard output (default); pipes and\n"
+         "                       devices are written in place, files replaced whole\n"
          "  -t, --type T         bmp | png | svg | matrix | utf8 | info; default from the\n"
-         "                       output file's extension, else utf8\n"
-         "      --codepage N     8-bit code page for the text (default: as the system's)\n"
+         "                       output file's extension (.bmp, .png, .svg; any other is\n"
+         "                       refused), else utf8\n"
+         "      --codepage CP    8-bit code page for the text (default: as the system's):\n"
+         "                       874, 932, 936, 949, 950, 1250..1258, or 65001 for UTF-8;\n"
+         "                       names such as cp932, shift_jis, windows-1252, utf-8\n"
+         "      --replace        send characters the code page lacks as \"?\" (without it\n"
+         "                       such a text is refused)\n"
          "  -h, --help           usage;  -V, --version  program version\n"
          "  --                   ends the options (a text may begin with \"-\")\n"
          "\n"
-         "Exit status: 0 symbol written; 1 text too long for any version; 2 text does not\n"
-         "fit the requested version; 64 bad usage; 65 text that is not valid UTF-8;\n"
-         "74 output cannot be written.\n";
+         "Short options group as in -hV or -lH. Exit status: 0 symbol written; 1 text too\n"
+         "long for any version; 2 text does not fit the requested version; 64 bad usage;\n"
+         "65 text that is not valid UTF-8 or holds characters the code page cannot\n"
+         "represent; 66 input cannot be read; 69 no converter for the code page on this\n"
+         "system; 74 output cannot be written.\n";
 }

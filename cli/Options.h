@@ -22,21 +22,28 @@ struct SCliOptions {
   int Scale = 4;             // pixels per module, 1 to kMaxScale
   std::string Output = "-";  // file name; "-" standard output
   std::optional<EOutputType> Type;  // as given by -t; see ResolvedOutputType
-  int CodePage = 0;          // 0: the system's code page
-  bool TextGiven = false;    // false (or Text "-"): read standard input
+  int CodePage = 0;          // 0: the system's code page; else as CodePageFromName gives it
+  bool Replace = false;      // --replace: characters the code page lacks go in as "?"
+  bool TextGiven = false;    // a text argument, or "-" before "--", was given
+  bool TextIsStandardInput = false;  // that argument was "-" before "--"
   std::string Text;          // the text argument, bytes as given (UTF-8 expected)
 };
 
 // Parses the arguments after the program name. Returns an empty string on
-// success, else a message naming the problem (exit status 64). Stops at the
-// first -h or -V.
+// success, else a message naming the problem (exit status 64). Short options
+// group as with getopt ("-hV", "-lH", "-ofile"); "--" ends the options, and
+// an argument "-" before it stands for standard input. Stops at the first
+// -h or -V. An output name whose extension names no type (".jpg") is
+// refused unless -t gives the type.
 std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options);
 
-// True when the text comes from standard input.
+// True when the text comes from standard input: no text argument, or "-"
+// before "--".
 bool ReadsStandardInput(const SCliOptions& options);
 
 // The output type: the one given, else from the output file's extension
-// (.bmp, .png, .svg in any case), else utf8.
+// (.bmp, .png, .svg in any case), else utf8 (for a name without an
+// extension; the parser refuses any other extension).
 EOutputType ResolvedOutputType(const SCliOptions& options);
 
 // "bmp", "png", ... for a type; the type for such a name (lower or upper case).

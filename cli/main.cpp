@@ -11,6 +11,8 @@
 
 #include "AtomicFile.h"
 #include "CodePage.h"
+#include "ConsistencyMessage.h"
+#include "Input.h"
 #include "Options.h"
 #include "QRPattern.h"
 #include "SymbolRaster.h"
@@ -19,52 +21,156 @@
 
 namespace {
 
-// Exit statuses (sysexits.h values for usage, data and I/O errors).
+// Exit statuses (sysexits.h values for usage, data, input, service and
+// output errors).
 enum : int {
   ExitOk = 0,
   ExitTooLong = 1,
   ExitVersionTooSmall = 2,
   ExitUsage = 64,
   ExitData = 65,
+  ExitNoInput = 66,
+  ExitUnavailable = 69,
   ExitSoftware = 70,
   ExitIo = 74,
 };
 
-// More input than this cannot be a QR Code symbol (a version 40 symbol holds
-// at most 7089 characters); reading stops there instead of filling memory.
-constexpr size_t kMaxInputBytes = 16 * 1024 * 1024;
+// Every message: the program's name, then lower-case words without a full stop.
+void Say(const std::string& message) {
+  std::fprintf(stderr, "squarewise-cli: %s\n", message.c_str());
+}
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "squarewise-cli: %s\n", message.c_str());
+  Say(message);
   return status;
 }
 
+// The system's words for error, lower case.
+std::string Words(int error) {
+  std::string words = std::strerror(error);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  return words;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
 char LevelLetter(int level) { return "LMQH"[level - 1]; }
 
-// Reads standard input whole. False with a message on a read error; tooLong
-// when it holds more than kMaxInputBytes.
-bool ReadStandardInput(std::string& bytes, bool& tooLong, std::string& message) {
-  tooLong = false;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      message = std::string("cannot read standard input: ") + std::strerror(errno);
-      return false;
-    }
-    if (got == 0) return true;
-    if (bytes.size() + static_cast<size_t>(got) > kMaxInputBytes) {
-      tooLong = true;
-      return true;
-    }
-    bytes.append(buffer, static_cast<size_t>(got));
+std::string CodePageName(int codePage) {
+  return "code page " + std::to_string(codePage) + " (" + CodePageDescription(codePage) + ")";
+}
+
+std::string InputErrorMessage(int error) {
+  if (error == EISDIR) return "cannot read the input: standard input is a folder";
+  if (error == EBADF) return "cannot read the input: standard input is closed";
+  return "cannot read the input from standard input: " + Words(error);
+}
+
+// The one message for a text that no version holds; detail says how long it is.
+std::string TooLongMessage(int level, const std::string& detail) {
+  return "the text is too long for any QR Code version at level " +
+         std::string(1, LevelLetter(level)) + " (" + detail + ")";
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | (c >> 6));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (c >> 12));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (c >> 18));
+    bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (c & 0x3F));
   }
+  return bytes;
+}
+
+// "U+3053 'こ'": the code point, and the character itself where it shows.
+std::string CharacterName(char32_t c) {
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
+  const bool invisible = c < 0x20 || (c >= 0x7F && c <= 0xA0) || (c >= 0xD800 && c <= 0xDFFF) ||
+                         (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+                         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return invisible ? number : std::string(number) + " " + Quoted(Utf8Of(c));
+}
+
+// Where character index (0-based) stands in text: "character 5 of the text", with the
+// line and column when the text has more than one line.
+std::string CharacterPlace(const std::u16string& text, size_t index) {
+  size_t line = 1, column = 1, character = 0;
+  bool lines = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool secondHalf = i > 0 && text[i] >= 0xDC00 && text[i] <= 0xDFFF &&
+                            text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    if (secondHalf) continue;
+    if (character == index) {
+      for (size_t k = i; k < text.size() && !lines; ++k) lines = text[k] == u'\n';
+      break;
+    }
+    ++character;
+    if (text[i] == u'\n') {
+      lines = true;
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  std::string place = "character " + std::to_string(index + 1) + " of the text";
+  if (lines) place += ", line " + std::to_string(line) + " column " + std::to_string(column);
+  return place;
+}
+
+// The message for a text with characters that codePage lacks: the first one,
+// where it is, and the code pages that hold it.
+std::string MissingCharacterMessage(const std::u16string& text, int codePage,
+                                    const SCodePageReplacements& replacements) {
+  const char32_t c = replacements.FirstCharacter;
+  std::u16string one;
+  if (c >= 0x10000) {
+    one += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    one += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    one += static_cast<char16_t>(c);
+  }
+  std::vector<std::string> holders;
+  size_t count = 0;
+  const int* codePages = SupportedCodePages(count);
+  for (size_t k = 0; k < count; ++k) {
+    if (codePages[k] == codePage || codePages[k] == kCodePageUtf8) continue;
+    std::string bytes;
+    SCodePageReplacements replaced;
+    if (ConvertText(one, codePages[k], bytes, &replaced) == ECodePageConversion::Converted &&
+        replaced.Count == 0)
+      holders.push_back(std::to_string(codePages[k]));
+  }
+  holders.push_back("utf-8");
+  std::string choices = holders[0];
+  if (holders.size() > 1) {
+    choices += " (or ";
+    for (size_t k = 1; k < holders.size(); ++k) choices += (k > 1 ? ", " : "") + holders[k];
+    choices += ")";
+  }
+  std::string message = CodePageName(codePage) + " has no " + CharacterName(c) + " (" +
+                        CharacterPlace(text, replacements.FirstIndex);
+  if (replacements.Count > 1)
+    message += "; " + std::to_string(replacements.Count) + " characters of the text are missing from it";
+  return message + "); choose a code page that has it with --codepage " + choices +
+         ", or give --replace to send \"?\" in place of each missing character";
 }
 
 bool WriteStandardOutput(const std::string& data, std::string& message) {
   if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0) {
-    message = std::string("cannot write to standard output: ") + std::strerror(errno);
+    message = errno == EBADF ? std::string("cannot write to standard output: it is closed")
+                             : "cannot write to standard output: " + Words(errno);
     return false;
   }
   return true;
@@ -77,6 +183,10 @@ std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
     case EOutputType::Info: {
       std::string text;
       for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
+      if (const size_t replaced = pattern.GetReplacements().Count; replaced > 0)
+        text += "Replaced by ? : " + std::to_string(replaced) + " character" +
+                (replaced == 1 ? "" : "s") + " not in code page " +
+                std::to_string(pattern.GetCodePage()) + "\n";
       return text;
     }
     default: return SymbolTerminalText(pattern);
@@ -86,6 +196,9 @@ std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetConsistencyHandler([](const std::string& message) {
+    Say("internal consistency check failed: " + message);
+  });
   SCliOptions options;
   if (std::string message = ParseCliOptions({argv + 1, argv + argc}, options); !message.empty())
     return Fail(ExitUsage, message);
@@ -105,36 +218,42 @@ int main(int argc, char** argv) {
     return Fail(ExitUsage, std::string("refusing to write a ") + OutputTypeName(type) +
                                " image to a terminal; give -o FILE or redirect standard output");
 
+  const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
   std::string bytes;
+  std::string_view textBytes = options.Text;
   if (ReadsStandardInput(options)) {
     bool tooLong = false;
-    std::string message;
-    if (!ReadStandardInput(bytes, tooLong, message)) return Fail(ExitIo, message);
+    int error = 0;
+    if (!ReadInput(STDIN_FILENO, bytes, tooLong, error)) return Fail(ExitNoInput, InputErrorMessage(error));
+    // Past the bound every code page gives more bytes than any symbol holds.
     if (tooLong)
-      return Fail(ExitTooLong, "the text on standard input is too long for any QR Code version "
-                               "(more than 16 MiB)");
-    bytes.resize(WithoutFinalLineBreak(bytes).size());
-  } else {
-    bytes = options.Text;
+      return Fail(ExitTooLong, TooLongMessage(options.Level, "more than " + std::to_string(kMostSymbolCharacters) +
+                                                                 " bytes in code page " + std::to_string(codePage)));
+    textBytes = InputText(bytes);
   }
   std::u16string text;
-  if (SUtf8Error error; !DecodeUtf8(bytes, text, error))
+  if (SUtf8Error error; !DecodeUtf8(textBytes, text, error))
     return Fail(ExitData, "the text is not valid UTF-8: " + error.Reason + " at byte offset " +
                               std::to_string(error.Offset));
 
-  const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
   auto pattern = std::make_unique<TQRPattern>();
   if (!pattern->SetCodePage(codePage))
     return Fail(ExitData, "cannot convert the text: code page " + std::to_string(codePage) +
                               " is not supported");
   const int result = pattern->CreateQRPattern(text, 0, options.Version, options.Level);
+  if (result == QRResultConversionFailed)
+    return Fail(ExitUnavailable, "cannot convert the text to " + CodePageName(codePage) +
+                                     ": this system has no converter for it (iconv); choose "
+                                     "another code page with --codepage, such as utf-8");
+  const SCodePageReplacements& replacements = pattern->GetReplacements();
+  if (replacements.Count > 0 && !options.Replace)
+    return Fail(ExitData, MissingCharacterMessage(text, codePage, replacements));
   if (result == QRResultTooLong) {
     std::string converted;
     ConvertToCodePage(text, codePage, converted);
-    return Fail(ExitTooLong, "the text is too long for any QR Code version at level " +
-                                 std::string(1, LevelLetter(options.Level)) + " (" +
-                                 std::to_string(converted.size()) + " bytes in code page " +
-                                 std::to_string(codePage) + ")");
+    return Fail(ExitTooLong, TooLongMessage(options.Level, std::to_string(converted.size()) +
+                                                               " bytes in code page " +
+                                                               std::to_string(codePage)));
   }
   if (result == QRResultVersionTooSmall) {
     std::string message = "the text does not fit QR Code version " +
@@ -155,15 +274,17 @@ int main(int argc, char** argv) {
     const bool encoded = type == EOutputType::Bmp
                              ? SymbolBmpFile(*pattern, options.Scale, data, reason)
                              : SymbolPngFile(*pattern, options.Scale, data, reason);
-    if (!encoded)
-      return Fail(ExitIo, toStandardOutput ? reason : CannotWriteFileMessage(options.Output, reason));
+    if (!encoded) return Fail(ExitIo, reason);
   } else {
     data = TextOutput(*pattern, type, options.Scale);
   }
   if (toStandardOutput) {
     if (std::string message; !WriteStandardOutput(data, message)) return Fail(ExitIo, message);
   } else if (!WriteFileAtomically(options.Output, data, reason, /*syncToDisk=*/false)) {
-    return Fail(ExitIo, CannotWriteFileMessage(options.Output, reason));
+    return Fail(ExitIo, "cannot write " + Quoted(options.Output) + ": " + reason);
   }
+  if (replacements.Count > 0)
+    Say(std::to_string(replacements.Count) + " character" + (replacements.Count == 1 ? "" : "s") +
+        " not in " + CodePageName(codePage) + " sent as \"?\"");
   return ExitOk;
 }

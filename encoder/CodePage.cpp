@@ -1,12 +1,17 @@
 #include "CodePage.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
 #include <map>
 
 namespace {
+
+constexpr int kSupportedCodePages[] = {874,  932,  936,  949,  950,  1250, 1251, 1252,
+                                       1253, 1254, 1255, 1256, 1257, 1258, kCodePageUtf8};
 
 // The iconv name of each supported Windows code page.
 const char* IconvName(int codePage) {
@@ -100,23 +105,140 @@ int SystemCodePage() {
   return 1252;
 }
 
-bool CodePageSupported(int codePage) { return IconvName(codePage) != nullptr; }
+bool CodePageSupported(int codePage) {
+  return codePage == kCodePageUtf8 || IconvName(codePage) != nullptr;
+}
 
-bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes) {
+const int* SupportedCodePages(size_t& count) {
+  count = std::size(kSupportedCodePages);
+  return kSupportedCodePages;
+}
+
+int CodePageFromName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // A number, bare or after "cp", "windows-" or "ms".
+  for (std::string_view prefix : {"", "cp", "windows-", "ms"}) {
+    if (lower.size() <= prefix.size() || lower.size() > prefix.size() + 5 ||
+        lower.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    int number = 0;
+    bool digits = true;
+    for (size_t i = prefix.size(); i < lower.size(); ++i) {
+      digits = digits && lower[i] >= '0' && lower[i] <= '9';
+      number = 10 * number + (lower[i] - '0');
+    }
+    if (digits) return CodePageSupported(number) ? number : 0;
+  }
+  // The names the web's encoding labels and the C library give these code
+  // pages (each stands for the Windows code page, a superset where they differ).
+  static const struct {
+    const char* Name;
+    int CodePage;
+  } kNames[] = {
+      {"utf-8", kCodePageUtf8}, {"utf8", kCodePageUtf8},   {"shift_jis", 932}, {"shift-jis", 932},
+      {"sjis", 932},            {"windows-31j", 932},      {"ms_kanji", 932},  {"gbk", 936},
+      {"gb2312", 936},          {"euc-kr", 949},           {"uhc", 949},       {"ks_c_5601-1987", 949},
+      {"big5", 950},            {"tis-620", 874},
+  };
+  for (const auto& entry : kNames)
+    if (lower == entry.Name) return entry.CodePage;
+  return 0;
+}
+
+const char* CodePageDescription(int codePage) {
+  switch (codePage) {
+    case 874: return "Thai";
+    case 932: return "Japanese, Shift JIS";
+    case 936: return "Simplified Chinese, GBK";
+    case 949: return "Korean";
+    case 950: return "Traditional Chinese, Big5";
+    case 1250: return "Central European";
+    case 1251: return "Cyrillic";
+    case 1252: return "Western European";
+    case 1253: return "Greek";
+    case 1254: return "Turkish";
+    case 1255: return "Hebrew";
+    case 1256: return "Arabic";
+    case 1257: return "Baltic";
+    case 1258: return "Vietnamese";
+    case kCodePageUtf8: return "UTF-8";
+    default: return "";
+  }
+}
+
+namespace {
+
+// Notes one character replaced by "?" at UTF-16 unit index unit.
+void CountReplacement(const std::u16string& text, size_t unit, SCodePageReplacements* replacements) {
+  if (!replacements) return;
+  if (replacements->Count++ > 0) return;
+  // The character index: units less the second halves of the pairs before it.
+  size_t index = 0;
+  for (size_t i = 0; i < unit; i += CharacterUnits(text, i)) ++index;
+  replacements->FirstIndex = index;
+  replacements->FirstCharacter =
+      CharacterUnits(text, unit) == 2
+          ? 0x10000 + ((static_cast<char32_t>(text[unit]) - 0xD800) << 10) + (text[unit + 1] - 0xDC00)
+          : text[unit];
+}
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes "?".
+void ConvertToUtf8(const std::u16string& text, std::string& bytes, SCodePageReplacements* replacements) {
+  bytes.reserve(text.size() * 3);
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = text[i];
+    const size_t units = CharacterUnits(text, i);
+    if (units == 2) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+      CountReplacement(text, i, replacements);
+      bytes += '?';
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (c >> 18));
+      bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    i += units;
+  }
+}
+
+}  // namespace
+
+ECodePageConversion ConvertText(const std::u16string& text, int codePage, std::string& bytes,
+                                SCodePageReplacements* replacements) {
   bytes.clear();
-  if (!CodePageSupported(codePage)) return false;
+  if (replacements) *replacements = {};
+  if (!CodePageSupported(codePage)) return ECodePageConversion::Unsupported;
 
   // Every supported code page keeps ASCII as it is.
   bool ascii = true;
   for (char16_t c : text) ascii = ascii && c < 0x80;
   if (ascii) {
     bytes.assign(text.begin(), text.end());
-    return true;
+    return ECodePageConversion::Converted;
+  }
+  if (codePage == kCodePageUtf8) {
+    ConvertToUtf8(text, bytes, replacements);
+    return ECodePageConversion::Converted;
   }
 
   static thread_local TConverterCache cache;
   iconv_t cd = cache.Get(codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return ECodePageConversion::NoConverter;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
 
   // iconv reads bytes: lay the text out as UTF-16LE.
@@ -143,6 +265,7 @@ bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& by
     if (convert(&in, &inLeft) != static_cast<size_t>(-1)) break;
     // Not representable, or an unpaired surrogate: one "?" for the character.
     const size_t unit = (input.size() - inLeft) / 2;
+    CountReplacement(text, unit, replacements);
     const size_t skip = 2 * CharacterUnits(text, unit);
     in += skip;
     inLeft -= skip;
@@ -152,5 +275,9 @@ bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& by
   }
   convert(nullptr, nullptr);  // flushes any pending state
   bytes.assign(output.data(), written);
-  return true;
+  return ECodePageConversion::Converted;
+}
+
+bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes) {
+  return ConvertText(text, codePage, bytes) == ECodePageConversion::Converted;
 }

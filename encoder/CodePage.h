@@ -1,10 +1,18 @@
-// Conversion of UTF-16 text to an 8-bit Windows code page, as the symbol's
-// bytes are made on Windows: 932 Shift JIS, 936, 949, 950, 874 and 1250 to
-// 1258. A character the code page cannot represent, and an unpaired
-// surrogate, becomes "?" (0x3F).
+// Conversion of UTF-16 text to the 8-bit code page whose bytes the symbol
+// carries, as the bytes are made on Windows: 932 Shift JIS, 936, 949, 950,
+// 874 and 1250 to 1258 through the system's converters (iconv), and 65001,
+// UTF-8, whose bytes are made here. A character the code page cannot
+// represent, and an unpaired surrogate, becomes "?" (0x3F); the conversion
+// counts such replacements so that callers can refuse or report them.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+// Code page 65001: the text's UTF-8 bytes, as Windows sends them when its
+// ANSI code page is set to UTF-8.
+constexpr int kCodePageUtf8 = 65001;
 
 // The code page a Windows system of this machine's locale would use: from
 // LC_ALL, else LC_CTYPE, else LANG; 1252 for the C and POSIX locales and
@@ -14,6 +22,33 @@ int SystemCodePage();
 int CodePageForLocale(const std::string& locale);
 // True for the code pages listed above.
 bool CodePageSupported(int codePage);
-// Converts text to codePage into bytes. False only for a code page that is
-// not supported (bytes is then empty).
+// The supported code pages in ascending order, 65001 last.
+const int* SupportedCodePages(size_t& count);
+// The code page for a number ("932") or a name as the web and the C
+// library spell them, in any case: "cp932", "windows-1252", "shift_jis",
+// "utf-8", ...; 0 for anything else, and for an unsupported number.
+int CodePageFromName(std::string_view name);
+// A short description of a supported code page ("Japanese, Shift JIS");
+// empty for any other.
+const char* CodePageDescription(int codePage);
+
+// What a conversion replaced by "?".
+struct SCodePageReplacements {
+  size_t Count = 0;            // characters replaced (a surrogate pair is one character)
+  size_t FirstIndex = 0;       // 0-based character index of the first one, when Count > 0
+  char32_t FirstCharacter = 0; // its code point, or the unpaired surrogate
+};
+
+enum class ECodePageConversion {
+  Converted,    // bytes hold the text, with any replacements counted
+  Unsupported,  // not one of the code pages above
+  NoConverter,  // the system has no converter for the code page (iconv_open failed)
+};
+
+// Converts text to codePage into bytes, counting the characters replaced
+// by "?" into replacements when it is given. On anything but Converted,
+// bytes is empty.
+ECodePageConversion ConvertText(const std::u16string& text, int codePage, std::string& bytes,
+                                SCodePageReplacements* replacements = nullptr);
+// The same, true only for Converted.
 bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes);

@@ -35,15 +35,26 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   Ready = false;
   Text = text;
   ECLevel = level;
-  ConvertToCodePage(Text, CodePage, ByteText);
-
-  // A level outside L, M, Q, H has no row in the tables: refuse it, leaving
-  // the state of a text that fits no version (the mode detected, version 0).
-  if (level < 1 || level > 4) {
-    RequiredQRDimension();
+  // Without a converter there are no bytes to send: an empty text in their
+  // place would be a symbol that holds none of the text.
+  if (ConvertText(Text, CodePage, ByteText, &Replacements) != ECodePageConversion::Converted) {
+    Mode = Version = 0;
     GetQRDimension(0, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
                    RemainderBits);
-    return QRResultBadLevel;
+    return QRResultConversionFailed;
+  }
+
+  // A level outside L, M, Q, H has no row in the tables, and a mode request
+  // outside 0 to 3 names no mode that is built (Kanji mode would hold none
+  // of the text): refuse them, leaving the state of a text that fits no
+  // version (the mode detected, version 0).
+  const bool badLevel = level < 1 || level > 4;
+  if (badLevel || mode < 0 || mode > 3) {
+    RequiredQRDimension();
+    Version = 0;
+    GetQRDimension(0, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
+                   RemainderBits);
+    return badLevel ? QRResultBadLevel : QRResultBadModeRequest;
   }
 
   const int result = SetQRDimension(mode, version >= 0 && version <= kMaxVersion ? version : 0);

@@ -10,17 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "CodePage.h"
 #include "ReedSolomon.h"
 #include "SymbolTables.h"
 
 // Result codes of CreateQRPattern. Positive codes add up: 3 is 1 and 2 at once.
+// With any code but 0 nothing is built. After a negative code the version
+// is 0 and the module count 17; the mode is the one detected in the text (0
+// after QRResultConversionFailed, which leaves no text to look at).
 enum : int {
-  QRResultOK = 0,               // the symbol is complete
-  QRResultTooLong = -1,         // no version 1 to 40 holds the text at this level
-  QRResultBadLevel = -2,        // the level is not 1 to 4 (L, M, Q, H)
-  QRResultModeTooLow = 1,       // the mode request cannot represent the text
-  QRResultVersionTooSmall = 2,  // the version request is below the version needed
-  QRResultModeAndVersion = 3,   // both of the above
+  QRResultOK = 0,                 // the symbol is complete
+  QRResultTooLong = -1,           // no version 1 to 40 holds the text at this level
+  QRResultBadLevel = -2,          // the level is not 1 to 4 (L, M, Q, H)
+  QRResultConversionFailed = -3,  // the system has no converter for the code page
+  QRResultBadModeRequest = -4,    // the mode request is not 0 to 3 (Kanji mode is not built)
+  QRResultModeTooLow = 1,         // the mode request cannot represent the text
+  QRResultVersionTooSmall = 2,    // the version request is below the version needed
+  QRResultModeAndVersion = 3,     // both of the above
 };
 
 // Bit buffer of the data stream and of the format and version information.
@@ -82,7 +88,7 @@ public:
   // ---- Interface ----------------------------------------------------------
 
   // Builds the symbol of text (UTF-16) with mode request mode (0 automatic,
-  // 1 numeric, 2 alphanumeric, 3 8-bit byte, 4 Kanji), version request
+  // 1 numeric, 2 alphanumeric, 3 8-bit byte; any other is refused), version request
   // version (0 automatic, 1 to 40 fixed, anything else automatic) and level
   // 1 to 4 (L, M, Q, H). Returns one of the QRResult codes; never throws.
   int CreateQRPattern(const std::u16string& text, int mode, int version, int level);
@@ -96,10 +102,14 @@ public:
   int GetPenalty(int mask) const;
   int GetBestMaskID() const { return BestMaskID; }
 
-  // The 8-bit code page that texts are converted to (see CodePage.h). Starts
-  // as the system's; returns false, changing nothing, for one not supported.
+  // The 8-bit code page that texts are converted to (see CodePage.h), 65001
+  // for UTF-8. Starts as the system's; returns false, changing nothing, for
+  // one not supported.
   bool SetCodePage(int codePage);
   int GetCodePage() const { return CodePage; }
+  // The characters of the last CreateQRPattern's text that the code page
+  // could not represent and that went into the symbol as "?".
+  const SCodePageReplacements& GetReplacements() const { return Replacements; }
 
   // ---- Version selection (VersionSelection.cpp) ---------------------------
 
@@ -208,6 +218,7 @@ private:
   // The text in the code page; made once per CreateQRPattern.
   std::string ByteText;
   int CodePage;
+  SCodePageReplacements Replacements;
   // Kept from symbol to symbol: the Reed-Solomon coder with its generators,
   // and one bit buffer for the data stream, then the version and format
   // information in turn.

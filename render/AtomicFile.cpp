@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,18 +44,64 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// The system's words for error, lower case as the programs' messages run;
+// a folder is called one.
+std::string Words(int error) {
+  if (error == EISDIR) return "is a folder";
+  std::string words = std::strerror(error);
+  if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
 bool Fail(std::string& reason, int error) {
-  reason = std::strerror(error);
+  reason = Words(error);
   return false;
 }
 
-bool WriteDirectly(const std::string& path, std::string_view data, std::string& reason) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+// The folder part of path ("." for a bare name) and the name in it.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder of path with every link in it resolved; empty when it does
+// not exist.
+std::string RealFolder(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(FolderOf(path).c_str(), nullptr),
+                                                   &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// The descriptor N when name is N in this process's own descriptor folder
+// (/proc/PID/fd, or /proc/PID/task/TID/fd, as /proc/self/fd, /dev/fd and
+// /proc/thread-self/fd resolve); -1 for anything else.
+int OwnDescriptor(const std::string& realFolder, const std::string& name) {
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const std::string process = "/proc/" + std::to_string(getpid());
+  const bool own = realFolder == process + "/fd" ||
+                   (realFolder.rfind(process + "/task/", 0) == 0 && realFolder.ends_with("/fd"));
+  return own ? std::stoi(name) : -1;
+}
+
+// Writes data into the existing object at path without replacing it. A
+// regular file is overwritten from its start and then cut to the data's
+// length (it keeps its blocks while the new data fits in them).
+bool WriteInPlace(const std::string& path, std::string_view data, std::string& reason) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Fail(reason, errno);
-  const bool written = WriteAll(fd, data);
-  const int error = errno;
-  if (close(fd) != 0 && written) return Fail(reason, errno);
-  return written || Fail(reason, error);
+  struct stat info {};
+  int error = 0;
+  if (fstat(fd, &info) != 0 || !WriteAll(fd, data) ||
+      (S_ISREG(info.st_mode) && ftruncate(fd, static_cast<off_t>(data.size())) != 0))
+    error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error == 0 || Fail(reason, error);
 }
 
 }  // namespace
@@ -62,35 +109,61 @@ bool WriteDirectly(const std::string& path, std::string_view data, std::string& 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason,
                          bool syncToDisk) {
   if (path.empty()) return Fail(reason, ENOENT);
+
+  // Follow the links to the name of the object itself (or of a missing file).
   std::string target = path;
   struct stat info {};
-  bool exists = lstat(path.c_str(), &info) == 0;
-  if (exists && S_ISLNK(info.st_mode)) {
-    // Write through the link; a link that names nothing yet is replaced.
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (resolved) {
-      target = resolved.get();
-      exists = stat(target.c_str(), &info) == 0;
-    } else {
-      exists = false;
+  bool exists = false;
+  for (int links = 0;; ++links) {
+    // Names in /proc are descriptors, processes' files and the kernel's:
+    // nothing there can be replaced.
+    const std::string folder = RealFolder(target);
+    if (folder == "/proc" || folder.rfind("/proc/", 0) == 0) {
+      if (const int fd = OwnDescriptor(folder, NameOf(target)); fd >= 0)
+        return WriteAll(fd, data) || Fail(reason, errno);
+      return WriteInPlace(target, data, reason);
     }
+    if (lstat(target.c_str(), &info) != 0) {
+      if (errno != ENOENT) return Fail(reason, errno);
+      break;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      exists = true;
+      break;
+    }
+    if (links == 40) return Fail(reason, ELOOP);
+    std::string next(PATH_MAX, '\0');
+    const ssize_t length = readlink(target.c_str(), next.data(), next.size());
+    if (length < 0) return Fail(reason, errno);
+    next.resize(static_cast<size_t>(length));
+    target = next.starts_with('/') ? next : FolderOf(target) + "/" + next;
   }
-  if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-    return WriteDirectly(target, data, reason);
-  const mode_t mode = exists && S_ISREG(info.st_mode) ? (info.st_mode & 07777)
-                                                      : (0666 & ~CurrentUmask());
+  if (exists && S_ISDIR(info.st_mode)) return Fail(reason, EISDIR);
+  if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, data, reason);
+  // A file that this user may not write is not replaced behind its back.
+  if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return Fail(reason, errno);
 
   // The temporary sits beside the target (a rename works only within one
   // file system), hidden, and named after it so that a leftover is recognised.
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   // At most 200 bytes of the name, so that the temporary's stays within a
   // file name's 255 bytes.
-  const std::string name = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
-  std::string temporary = folder + "." + name + ".XXXXXX";
+  std::string temporary = FolderOf(target) + "/." + NameOf(target).substr(0, 200) + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(reason, errno);
+  if (fd < 0) {
+    const int error = errno;
+    // A folder that may not be written, holding a file that may: the file
+    // is written over, as other tools do.
+    if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(target, data, reason);
+    return Fail(reason, error);
+  }
+  // The replaced file's owner and group where this user may give them (the
+  // owner only for root), before its mode, which a change of owner would clear
+  // of its set-ID bits.
+  if (exists && fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+    // The new file stays this user's own.
+  }
+  const mode_t mode = exists ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
   int error = 0;
   if (!WriteAll(fd, data) || fchmod(fd, mode) != 0 || (syncToDisk && fsync(fd) != 0)) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
@@ -101,5 +174,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
 }
 
 std::string CannotWriteFileMessage(const std::string& path, const std::string& reason) {
-  return "Cannot write the file \"" + path + "\": " + reason + ".";
+  std::string sentence = reason;
+  if (!sentence.empty())
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return "Cannot write the file \"" + path + "\": " + sentence + ".";
 }

@@ -5,19 +5,28 @@
 #include <string>
 #include <string_view>
 
-// Replaces the file at path with data: a temporary file in the same folder
-// (made by mkstemp) is written whole, synced to disk and renamed over path,
-// so that readers see the old file or the new one and never a part. A new
-// file gets the mode 0666 less the umask, a replaced one keeps its mode; a
-// symbolic link is written through to the file it names. A path that names
-// a device, a pipe or a socket is written directly, since such a file cannot
-// be replaced. On failure returns false with reason set to the system's
-// words (strerror) and leaves no temporary file behind.
-// With syncToDisk false the data is not forced to the disk before the rename
-// (the command line's choice, like other command-line tools: its output can
-// be made again, and a crash still leaves the old file or the new one).
+// Writes data to the file that path names, as a Unix user expects:
+// - Symbolic links are followed; the file they lead to is written, the
+//   links stay, and a link that leads nowhere yet creates its target.
+// - A regular file, or a missing one, is replaced whole: a temporary file in
+//   the same folder (made by mkostemp) is written, synced to disk when
+//   syncToDisk is true, and renamed over it, so that readers see the old
+//   file or the new one and never a part. A new file gets the mode 0666
+//   less the umask; a replaced one keeps its mode and, where the writer may
+//   set them, its owner and group.
+// - A regular file that may be written in a folder that may not (where no
+//   temporary can be made) is overwritten in place instead; an existing
+//   file that may not be written is refused.
+// - Anything else (a pipe, a terminal or other device, a socket) is written
+//   in place and never replaced, and so is every name that leads into /proc
+//   (/dev/stdout, /dev/fd/N, /proc/self/fd/N): one of this process's own
+//   descriptors is written as it stands, at its offset, like standard output.
+// - A folder is refused ("is a folder").
+// On failure returns false with reason in the system's words, lower case
+// ("permission denied"), and leaves no temporary file behind.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason,
                          bool syncToDisk = true);
 
-// "Cannot write the file "PATH": REASON." - the one wording of a failed write.
+// "Cannot write the file "PATH": Reason." - the desktop program's wording of
+// a failed write.
 std::string CannotWriteFileMessage(const std::string& path, const std::string& reason);

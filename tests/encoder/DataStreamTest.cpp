@@ -69,7 +69,7 @@ TEST(CodePage, Conversion) {
                                     char16_t(0xDC00) + u"\U0001F600",
                                 1252, bytes));
   EXPECT_EQ(bytes, "a?b?c??");
-  EXPECT_FALSE(ConvertToCodePage(u"x", 65001, bytes));
+  EXPECT_FALSE(ConvertToCodePage(u"x", 437, bytes));
   EXPECT_FALSE(CodePageSupported(437));
   TQRPattern pattern;
   EXPECT_FALSE(pattern.SetCodePage(437));

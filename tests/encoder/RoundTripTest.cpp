@@ -119,3 +119,46 @@ TEST(RoundTripAutomatic, EverydayTexts) {
     }
   }
 }
+
+// Code page 65001: the UTF-8 bytes of Japanese, Cyrillic and emoji texts
+// read back byte for byte, at every level, in the smallest version and in a
+// version 40 symbol filled to its capacity.
+TEST(RoundTripUtf8, JapaneseCyrillicAndEmojiAtEveryLevel) {
+  const std::u16string texts[] = {
+      u"こんにちは、世界。日本語のテキスト",
+      u"Съешь же ещё этих мягких французских булок",
+      u"\U0001F600\U0001F389 QR \u2713 \U0001F1EF\U0001F1F5",
+      u"mixed: ABC 123 ДА 日本 \U0001F600",
+  };
+  TQRPattern p;
+  ASSERT_TRUE(p.SetCodePage(kCodePageUtf8));
+  for (int level = 1; level <= 4; ++level) {
+    for (const std::u16string& text : texts) {
+      std::string bytes;
+      ASSERT_TRUE(ConvertToCodePage(text, kCodePageUtf8, bytes));
+      ASSERT_EQ(p.CreateQRPattern(text, 0, 0, level), QRResultOK);
+      EXPECT_EQ(p.Mode, 3);
+      EXPECT_EQ(p.GetReplacements().Count, 0u);
+      const SDecoded decoded = DecodeSymbol(p);
+      ASSERT_TRUE(decoded.Ok) << level;
+      EXPECT_EQ(decoded.Bytes, bytes);
+    }
+    // Version 40 full of four-byte characters and a three-byte one: the
+    // byte capacity taken by whole characters.
+    int n, f, i, d, codewords, r;
+    TQRPattern::GetQRDimension(40, n, f, i, d, codewords, r);
+    const int capacity = Capacity(3, 40, codewords - p.ECCodewords[39][level - 1]);
+    std::u16string full;
+    for (int k = 0; k < capacity / 4; ++k) full += u"\U0001F600";
+    for (int k = 0; k < capacity % 4; ++k) full += u'x';
+    std::string bytes;
+    ConvertToCodePage(full, kCodePageUtf8, bytes);
+    ASSERT_EQ(static_cast<int>(bytes.size()), capacity);
+    ASSERT_EQ(p.CreateQRPattern(full, 0, 0, level), QRResultOK);
+    EXPECT_EQ(p.Version, 40);
+    const SDecoded decoded = DecodeSymbol(p);
+    ASSERT_TRUE(decoded.Ok) << level;
+    EXPECT_EQ(decoded.Bytes, bytes);
+    EXPECT_EQ(p.CreateQRPattern(full + u'x', 0, 0, level), QRResultTooLong);
+  }
+}

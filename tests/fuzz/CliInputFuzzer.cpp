@@ -1,10 +1,15 @@
 // Fuzzes squarewise-cli's option parser and its reading of the text.
 //
 // Input: the arguments, separated by LF, up to the first NUL byte; what
-// follows the NUL is standard input. The parser must never fail without a
-// message, every accepted option set must hold values in range, and the
-// UTF-8 decoder must agree with a reference decoder written differently
-// (code point first, then its range), down to the offset of a refusal.
+// follows the NUL is standard input: its first byte r, then bytes repeated
+// 1 + r % 16 times (so that standard input reaches past the bound where
+// reading stops). The parser must never fail without a message, every
+// accepted option set must hold values in range (a code page by any name a
+// supported one), standard input must be read through a real descriptor
+// up to the bound and lose only a byte order mark and one final line
+// break, and the UTF-8 decoder must agree with a reference decoder written
+// differently (code point first, then its range), down to the offset of a
+// refusal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "CodePage.h"
+#include "Input.h"
 #include "Options.h"
 #include "Utf8.h"
 
@@ -55,7 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);
   const size_t nul = all.find('\0');
   const std::string_view argumentText = all.substr(0, nul);
-  const std::string_view input = nul == std::string_view::npos ? std::string_view() : all.substr(nul + 1);
+  std::string_view stdinPart = nul == std::string_view::npos ? std::string_view() : all.substr(nul + 1);
+  std::string input;
+  if (!stdinPart.empty()) {
+    const int repeats = 1 + static_cast<unsigned char>(stdinPart[0]) % 16;
+    stdinPart.remove_prefix(1);
+    for (int k = 0; k < repeats; ++k) input += stdinPart;
+  }
 
   std::vector<std::string> args;
   if (!argumentText.empty()) {
@@ -74,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options.Version < 0 || options.Version > 40) Fail("version out of range");
     if (options.Scale < 1 || options.Scale > kMaxScale) Fail("scale out of range");
     if (options.CodePage != 0 && !CodePageSupported(options.CodePage)) Fail("code page not supported");
+    if (options.CodePage != 0 && CodePageFromName(std::to_string(options.CodePage)) != options.CodePage)
+      Fail("code page number does not round-trip");
     if (options.Output.empty()) Fail("empty output name accepted");
     const EOutputType type = ResolvedOutputType(options);
     if (OutputTypeFromName(OutputTypeName(type)) != type) Fail("output type name does not round-trip");
@@ -81,13 +98,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("a usage message spans lines: " + message);
   }
 
-  // The text as the program takes it: the argument, or standard input
-  // without one final line break.
-  const std::string_view bytes = ReadsStandardInput(options) ? WithoutFinalLineBreak(input)
-                                                             : std::string_view(options.Text);
+  // Every code page name the parser would meet: none but a supported one.
+  for (const std::string& arg : args)
+    if (const int codePage = CodePageFromName(arg); codePage != 0 && !CodePageSupported(codePage))
+      Fail("a name gives an unsupported code page");
+
+  // Standard input through a descriptor, as the program reads it.
+  std::string read;
   if (ReadsStandardInput(options)) {
-    const size_t cut = input.size() - bytes.size();
-    const bool expectedCut = input.ends_with("\r\n") ? cut == 2 : input.ends_with('\n') ? cut == 1 : cut == 0;
+    const int fd = memfd_create("stdin", MFD_CLOEXEC);
+    if (fd < 0) Fail("no memory file");
+    for (size_t done = 0; done < input.size();) {
+      const ssize_t wrote = write(fd, input.data() + done, input.size() - done);
+      if (wrote <= 0) Fail("cannot fill the memory file");
+      done += static_cast<size_t>(wrote);
+    }
+    lseek(fd, 0, SEEK_SET);
+    bool tooLong = false;
+    int error = 0;
+    if (!ReadInput(fd, read, tooLong, error)) Fail("reading a memory file failed");
+    close(fd);
+    if (tooLong != (input.size() > kMaxInputBytes)) Fail("wrong verdict on the input's length");
+    if (read != std::string_view(input).substr(0, kMaxInputBytes + 1)) Fail("read other bytes than given");
+    if (tooLong) return 0;
+  }
+
+  // The text as the program takes it: the argument, or standard input
+  // without a byte order mark and one final line break.
+  const std::string_view bytes = ReadsStandardInput(options) ? InputText(read) : std::string_view(options.Text);
+  if (ReadsStandardInput(options)) {
+    const std::string_view rest = std::string_view(read).substr(read.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    if (!rest.starts_with(bytes)) Fail("more than a byte order mark removed at the start");
+    const size_t cut = rest.size() - bytes.size();
+    const bool expectedCut = rest.ends_with("\r\n") ? cut == 2 : rest.ends_with('\n') ? cut == 1 : cut == 0;
     if (!expectedCut) Fail("wrong final line break removed");
   }
 

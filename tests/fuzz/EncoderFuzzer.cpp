@@ -1,11 +1,13 @@
 // Fuzzes CreateQRPattern with arbitrary text, mode request, version request,
-// level and code page, and checks every answer against what the text needs.
+// level and code page (UTF-8 among them), and checks every answer against
+// what the text needs, and the count of characters sent as "?".
 //
 // Input: byte 0 mode request (-1 to 5), byte 1 version request (signed),
 // byte 2 level (-1 to 5), byte 3 code page; the rest is the text: a byte
 // below 0xC0 is that character (so digits, letters and Latin-1 come easily),
 // a byte from 0xC0 on takes the next two bytes as one UTF-16 unit, which may
 // be a lone surrogate or a character the code page lacks.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +24,7 @@
 namespace {
 
 constexpr int kCodePages[] = {1252, 932, 936, 949, 950, 874, 1250, 1251,
-                              1253, 1254, 1255, 1256, 1257, 1258};
+                              1253, 1254, 1255, 1256, 1257, 1258, 65001};
 
 [[noreturn]] void Fail(const std::string& what, int mode, int version, int level, int codePage) {
   std::fprintf(stderr, "encoder fuzzer: %s (mode request %d, version request %d, level %d, code page %d)\n",
@@ -30,12 +32,24 @@ constexpr int kCodePages[] = {1252, 932, 936, 949, 950, 874, 1250, 1251,
   std::abort();
 }
 
-// The bytes that code page 1252 or 932 gives one UTF-16 unit, for the units
-// whose bytes are known without the system's tables; -1 for any other unit.
-// An unpaired surrogate becomes "?".
-int KnownBytes(char16_t unit, bool nextIsLow, bool previousIsHigh, int codePage, std::string& out) {
+// The bytes that code page 1252, 932 or 65001 gives one UTF-16 unit, for
+// the units whose bytes are known without the system's tables; -1 for any
+// other unit. An unpaired surrogate becomes "?".
+int KnownBytes(const std::u16string& text, size_t k, int codePage, std::string& out) {
+  const char16_t unit = text[k];
+  const bool nextIsLow = k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF;
+  const bool previousIsHigh = k > 0 && text[k - 1] >= 0xD800 && text[k - 1] <= 0xDBFF;
   const bool high = unit >= 0xD800 && unit <= 0xDBFF, low = unit >= 0xDC00 && unit <= 0xDFFF;
   if ((high && !nextIsLow) || (low && !previousIsHigh)) return out += '?', 1;
+  if (codePage == 65001) {  // a pair is written at its first unit, as four bytes
+    if (low) return 0;
+    const char32_t c = high ? 0x10000 + ((unit - 0xD800) << 10) + (text[k + 1] - 0xDC00) : unit;
+    const int length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    static const unsigned char kLead[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+    out += static_cast<char>(length == 1 ? c : kLead[length] | (c >> (6 * (length - 1))));
+    for (int i = length - 2; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+    return length;
+  }
   if (high || low) return -1;
   if (unit < 0x80) return out += static_cast<char>(unit), 1;
   if (codePage == 1252 && unit >= 0xA0 && unit <= 0xFF) return out += static_cast<char>(unit), 1;
@@ -55,7 +69,7 @@ int KnownBytes(char16_t unit, bool nextIsLow, bool previousIsHigh, int codePage,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  const int modeRequest = data[0] % 7 - 1;
+  const int modeRequest = data[0] % 7 - 1;  // -1, 4 and 5 are refused
   const int versionRequest = static_cast<int8_t>(data[1]);
   const int level = data[2] % 7 - 1;
   const int codePage = kCodePages[data[3] % std::size(kCodePages)];
@@ -80,17 +94,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The byte text, where its bytes are known independently.
   std::string bytes;
-  if (!ConvertToCodePage(text, codePage, bytes)) fail("conversion refused");
-  if (codePage == 1252 || codePage == 932) {
+  SCodePageReplacements replaced;
+  if (ConvertText(text, codePage, bytes, &replaced) != ECodePageConversion::Converted) fail("conversion refused");
+  if (codePage == 1252 || codePage == 932 || codePage == 65001) {
     std::string known;
     bool allKnown = true;
-    for (size_t k = 0; k < text.size() && allKnown; ++k) {
-      const bool nextIsLow = k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF;
-      const bool previousIsHigh = k > 0 && text[k - 1] >= 0xD800 && text[k - 1] <= 0xDBFF;
-      allKnown = KnownBytes(text[k], nextIsLow, previousIsHigh, codePage, known) >= 0;
-    }
+    for (size_t k = 0; k < text.size() && allKnown; ++k) allKnown = KnownBytes(text, k, codePage, known) >= 0;
     if (allKnown && known != bytes) fail("the code-page bytes of the text are wrong");
   }
+  // Each replaced character is one "?", and nothing else makes one.
+  const auto questionMarks = [](const auto& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '?')); };
+  if (questionMarks(bytes) != questionMarks(text) + replaced.Count)
+    fail(std::to_string(replaced.Count) + " replacements counted for " +
+         std::to_string(questionMarks(bytes) - questionMarks(text)) + " \"?\" made");
+  if (replaced.Count > 0) {
+    // The first replaced character is where the count says: the characters
+    // before it convert with nothing replaced, and it alone is replaced.
+    size_t unit = 0;
+    for (size_t index = 0; index < replaced.FirstIndex; ++index) {
+      const bool pair = text[unit] >= 0xD800 && text[unit] <= 0xDBFF && unit + 1 < text.size() &&
+                        text[unit + 1] >= 0xDC00 && text[unit + 1] <= 0xDFFF;
+      unit += pair ? 2 : 1;
+    }
+    std::string before, alone;
+    SCodePageReplacements beforeReplaced, aloneReplaced;
+    const size_t units = replaced.FirstCharacter >= 0x10000 ? 2 : 1;
+    ConvertText(text.substr(0, unit), codePage, before, &beforeReplaced);
+    ConvertText(text.substr(unit, units), codePage, alone, &aloneReplaced);
+    if (beforeReplaced.Count != 0 || aloneReplaced.Count != 1 || aloneReplaced.FirstCharacter != replaced.FirstCharacter)
+      fail("the first replaced character is misplaced");
+  }
+  if (pattern->GetReplacements().Count != replaced.Count) fail("the encoder counts other replacements");
 
   // The result the text calls for.
   int expected = 0, expectedVersion = 0;
@@ -99,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int version = versionRequest >= 0 && versionRequest <= 40 ? versionRequest : 0;
   if (level < 1 || level > 4) {
     expected = QRResultBadLevel;
+  } else if (modeRequest < 0 || modeRequest > 3) {
+    expected = QRResultBadModeRequest;
   } else {
     expectedVersion = NeededVersion(*pattern, detected, bytes.empty() ? 4 : SegmentBits(detected, n), level);
     if (expectedVersion == 0) {
@@ -134,9 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int expectedMode = modeRequest != 0 ? modeRequest : detected;
   if (mode != expectedMode) fail("mode " + std::to_string(mode) + ", expected " + std::to_string(expectedMode));
-  // Only a Kanji or unknown mode request may raise a consistency message.
-  if (!messages.empty() && modeRequest >= 0 && modeRequest <= 3)
-    fail("consistency message " + messages.front());
+  if (!messages.empty()) fail("consistency message " + messages.front());
   if (std::string problem = CheckSymbol(*pattern, expectedVersion, level); !problem.empty()) fail(problem);
 
   // A later refusal leaves no readable symbol behind.

@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +27,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "Decode.h"
 #include "QRPattern.h"
 #include "SymbolRender.h"
 
@@ -26,13 +35,19 @@ namespace {
 
 struct SRun {
   int Status = -1;  // exit status; -1 when the child did not exit normally
-  std::string Out, Err;
+  std::string Out, Err, Fd3;
 };
 
 struct SRunSetup {
   std::string Input;               // standard input
+  std::string StdinPath;           // standard input opened from there instead (a folder too)
+  bool StdinClosed = false;        // no standard input at all
   std::string StdoutPath;          // write standard output there instead of capturing it
+  bool StdoutAppend = false;       // open StdoutPath for appending, as ">>" does
+  bool StdoutPipe = false;         // standard output a pipe, its bytes captured in Out
+  bool Fd3Pipe = false;            // descriptor 3 a pipe, its bytes captured in Fd3
   bool StdoutTerminal = false;     // standard output on a pseudo terminal
+  bool AsNobody = false;           // run as the user nobody (setpriv), for permissions
   std::vector<std::string> Env;    // NAME=value entries replacing the defaults
 };
 
@@ -64,7 +79,7 @@ std::string ReadFile(const QString& path) {
 }
 
 class Cli : public testing::Test {
-protected:
+public:
   QTemporaryDir Dir;
 
   QString Path(const char* name) const { return Dir.filePath(name); }
@@ -91,6 +106,13 @@ protected:
       EXPECT_EQ(unlockpt(master), 0);
       terminal = ptsname(master);
     }
+    int outPipe[2] = {-1, -1}, fd3Pipe[2] = {-1, -1};
+    if (setup.StdoutPipe) {
+      EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
+    }
+    if (setup.Fd3Pipe) {
+      EXPECT_EQ(pipe2(fd3Pipe, O_CLOEXEC), 0);
+    }
     const std::string home = Dir.path().toStdString();
     std::vector<std::string> env = {"HOME=" + home, "XDG_DOCUMENTS_DIR=" + home,
                                     "PATH=/usr/bin:/bin", "LC_ALL=C", "QT_QPA_PLATFORM=offscreen"};
@@ -100,6 +122,8 @@ protected:
       env.push_back(entry);
     }
     std::vector<std::string> argv = {program};
+    if (setup.AsNobody)
+      argv = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argvPointers, envPointers;
     for (auto& a : argv) argvPointers.push_back(a.data());
@@ -108,25 +132,57 @@ protected:
     envPointers.push_back(nullptr);
     const std::string stdoutTarget =
         !terminal.empty() ? terminal : !setup.StdoutPath.empty() ? setup.StdoutPath : out;
+    const std::string stdinSource = setup.StdinPath.empty() ? in : setup.StdinPath;
 
     const pid_t pid = fork();
     if (pid == 0) {
-      const int fdIn = open(in.c_str(), O_RDONLY);
-      const int fdOut = open(stdoutTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int fdIn = open(stdinSource.c_str(), O_RDONLY);
+      const int fdOut = setup.StdoutPipe ? outPipe[1]
+                                         : open(stdoutTarget.c_str(),
+                                                O_WRONLY | O_CREAT | (setup.StdoutAppend ? O_APPEND : O_TRUNC), 0600);
       const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (fdIn < 0 || fdOut < 0 || fdErr < 0) _exit(127);
       dup2(fdIn, 0);
       dup2(fdOut, 1);
       dup2(fdErr, 2);
+      if (setup.Fd3Pipe) dup2(fd3Pipe[1], 3);
+      else close(3);
+      if (setup.StdinClosed) close(0);
       execve(argvPointers[0], argvPointers.data(), envPointers.data());
       _exit(127);
     }
     SRun run;
+    // Wait at most a minute, draining the pipes meanwhile so that a large
+    // output cannot stall the child.
+    for (int* ends : {outPipe, fd3Pipe})
+      if (ends[1] >= 0) {
+        close(ends[1]);
+        fcntl(ends[0], F_SETFL, O_NONBLOCK);
+      }
+    auto drain = [](int fd, std::string& into) {
+      char buffer[65536];
+      for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
+        into.append(buffer, static_cast<size_t>(got));
+    };
     int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (master >= 0) close(master);
+    pid_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+      drain(outPipe[0], run.Out);
+      drain(fd3Pipe[0], run.Fd3);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (done == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << program << " did not end within 60 s";
+    }
+    drain(outPipe[0], run.Out);
+    drain(fd3Pipe[0], run.Fd3);
+    for (int fd : {outPipe[0], fd3Pipe[0], master})
+      if (fd >= 0) close(fd);
     if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
-    if (stdoutTarget == out) run.Out = ReadFile(QString::fromStdString(out));
+    if (!setup.StdoutPipe && stdoutTarget == out) run.Out = ReadFile(QString::fromStdString(out));
     run.Err = ReadFile(QString::fromStdString(err));
     QFile::remove(QString::fromStdString(out));
     return run;
@@ -148,6 +204,23 @@ std::unique_ptr<TQRPattern> Encode(const std::u16string& text, int version, int 
   return pattern;
 }
 
+// The symbol in a PNG file as zxing-cpp reads it.
+SDecoded Zxing(const QString& png) {
+  const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+  std::vector<unsigned char> grey;
+  for (int y = 0; y < image.height(); ++y)
+    grey.insert(grey.end(), image.constScanLine(y), image.constScanLine(y) + image.width());
+  return image.isNull() ? SDecoded{} : DecodeGrey(grey.data(), image.width(), image.height());
+}
+
+struct stat Lstat(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
+
+bool IsPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1A\n", 0) == 0; }
+
 // ---- Outputs ------------------------------------------------------------------------
 
 TEST_F(Cli, EachOutputTypeToAFile) {
@@ -164,7 +237,8 @@ TEST_F(Cli, EachOutputTypeToAFile) {
       {{"-o", Path("s.svg").toStdString()}, "s.svg", SymbolSvg(*pattern, 3).toStdString()},
       {{"-t", "matrix", "-o", Path("m.txt").toStdString()}, "m.txt", SymbolMatrixText(*pattern)},
       {{"-t", "info", "-o", Path("i.txt").toStdString()}, "i.txt", info},
-      {{"-o", Path("u.txt").toStdString()}, "u.txt", SymbolTerminalText(*pattern)},
+      {{"-t", "utf8", "-o", Path("u.txt").toStdString()}, "u.txt", SymbolTerminalText(*pattern)},
+      {{"-o", Path("u").toStdString()}, "u", SymbolTerminalText(*pattern)},
   };
   const QImage image = RenderSymbolImage(*pattern, 3).convertToFormat(QImage::Format_RGB32);
   for (const SCase& c : cases) {
@@ -309,21 +383,48 @@ INSTANTIATE_TEST_SUITE_P(
         SFailure{"Surrogate", {"-o", "@/x.png", "x\xED\xB0\x80"}, "", 65,
                  "encoded surrogate at byte offset 1"},
         SFailure{"NoFolder", {"-o", "@/missing/x.png", "x"}, "", 74,
-                 "/missing/x.png\": No such file or directory"},
+                 "/missing/x.png': no such file or directory\n"},
         SFailure{"NoFolderText", {"-t", "svg", "-o", "@/missing/x", "x"}, "", 74,
-                 "/missing/x\": No such file or directory"},
-        // The temporary is written, then cannot be renamed over the folder.
-        SFailure{"FolderInTheWay", {"-o", "@/x.png", "x"}, "", 74,
-                 "/x.png\": Is a directory.", "x.png"},
+                 "/missing/x': no such file or directory\n"},
+        SFailure{"FolderInTheWay", {"-o", "@/x.png", "x"}, "", 74, "/x.png': is a folder\n", "x.png"},
+        SFailure{"FolderWithSlash", {"-t", "svg", "-o", "@/x.svg/", "x"}, "", 74,
+                 "/x.svg/': is a folder\n", "x.svg"},
         // A device is written in place, never replaced.
         SFailure{"FullDevice", {"-t", "png", "-o", "/dev/full", "x"}, "", 74,
-                 "Cannot write the file \"/dev/full\": No space left on device."}),
+                 "squarewise-cli: cannot write '/dev/full': no space left on device\n"},
+        // An extension that names no type.
+        SFailure{"UnknownExtension", {"-o", "@/x.jpg", "x"}, "", 64,
+                 "unknown file type '.jpg' of output '"},
+        SFailure{"TextExtension", {"-o", "@/x.png.txt", "x"}, "", 64, "unknown file type '.txt'"},
+        // Characters the code page lacks: the first one, where it is, and
+        // the code pages that have it.
+        SFailure{"NotInCodePage", {"-o", "@/x.png", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF"}, "", 65,
+                 "squarewise-cli: code page 1252 (Western European) has no U+3053 '\xE3\x81\x93' "
+                 "(character 1 of the text; 5 characters of the text are missing from it); choose a "
+                 "code page that has it with --codepage 932 (or 936, 949, utf-8), or give --replace "
+                 "to send \"?\" in place of each missing character\n"},
+        SFailure{"EmojiNotInShiftJis", {"--codepage", "cp932", "-o", "@/x.png", "\xE6\x97\xA5\xF0\x9F\x98\x80"}, "", 65,
+                 "code page 932 (Japanese, Shift JIS) has no U+1F600 '\xF0\x9F\x98\x80' (character 2 "
+                 "of the text); choose a code page that has it with --codepage utf-8, or give --replace"},
+        SFailure{"NotInCodePageOnLine2", {"-o", "@/x.png"}, "line 1\nab\xE2\x82\xAC\xE3\x81\x93\n", 65,
+                 "has no U+3053 '\xE3\x81\x93' (character 11 of the text, line 2 column 4)"},
+        SFailure{"ByteOrderMarkInArgument", {"-o", "@/x.png", "\xEF\xBB\xBFx"}, "", 65,
+                 "has no U+FEFF (character 1 of the text)"},
+        // Input beyond any symbol is refused as soon as that is clear.
+        SFailure{"InputFarTooLong", {"-o", "@/x.png"}, std::string(4 * 7089 + 6, '1'), 1,
+                 "squarewise-cli: the text is too long for any QR Code version at level M (more than "
+                 "7089 bytes in code page 1252)\n"},
+        SFailure{"OneDigitTooMany", {"-l", "L", "-o", "@/x.png"}, std::string(7090, '1') + "\n", 1,
+                 "too long for any QR Code version at level L (7090 bytes in code page 1252)"},
+        SFailure{"OptionThatLooksLikeAText", {"-hello"}, "", 64,
+                 "unknown option '-e' in '-hello' (see --help); to encode a text that begins with "
+                 "'-', put it after '--' (squarewise-cli -- '-hello')\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Cli, StandardOutputThatCannotBeWritten) {
   const SRun run = Run({"--codepage", "1252", "-t", "matrix", "x"}, WithStdoutPath("/dev/full"));
   EXPECT_EQ(run.Status, 74);
-  EXPECT_EQ(run.Err, "squarewise-cli: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(run.Err, "squarewise-cli: cannot write to standard output: no space left on device\n");
 }
 
 TEST_F(Cli, NoImageOnATerminal) {
@@ -336,6 +437,412 @@ TEST_F(Cli, NoImageOnATerminal) {
   }
   // Text types go to a terminal as usual.
   EXPECT_EQ(Run({"--codepage", "1252", "x"}, WithStdoutTerminal()).Status, 0);
+}
+
+// ---- Text fidelity ---------------------------------------------------------------------
+
+// What reaches the symbol, read back by zbarimg: standard input without its
+// byte order mark, "-" after "--", explicit replacements, UTF-8 bytes.
+TEST_F(Cli, TheSymbolHoldsTheTextAsGiven) {
+  const std::string digits(7089, '7');
+  struct SCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Input;
+    std::string Expected;  // the symbol's bytes
+    std::string Err;       // standard error, whole
+  } cases[] = {
+      {"byte order mark on standard input", {}, "\xEF\xBB\xBFHELLO\r\n", "HELLO", ""},
+      {"'-' before '--' reads standard input", {"-", "--"}, "STDIN\n", "STDIN", ""},
+      {"'-' after '--' is the text", {"--", "-"}, "STDIN\n", "-", ""},
+      {"replaced on request", {"--replace", "\xE3\x81\x93\xE3\x82\x93x\xF0\x9F\x98\x80"}, "", "??x?",
+       "squarewise-cli: 3 characters not in code page 1252 (Western European) sent as \"?\"\n"},
+      {"one replaced", {"--replace", "caf\xC3\xA9 \xE2\x98\x95"}, "", "caf\xE9 ?",
+       "squarewise-cli: 1 character not in code page 1252 (Western European) sent as \"?\"\n"},
+      {"UTF-8 by name", {"--codepage", "utf-8", "\xE6\x97\xA5\xF0\x9F\x98\x80"}, "",
+       "\xE6\x97\xA5\xF0\x9F\x98\x80", ""},
+      {"Shift JIS by name", {"--codepage", "shift_jis", "\xE6\x97\xA5"}, "", "\x93\xFA", ""},
+      // The largest text of any symbol passes the input bound with room.
+      {"7089 digits with a mark and CR LF", {"-l", "L"}, "\xEF\xBB\xBF" + digits + "\r\n", digits, ""},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString png = Path("symbol.png");
+    QFile::remove(png);
+    std::vector<std::string> args = {"--codepage", "1252", "-o", png.toStdString()};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const SRun run = Run(args, WithInput(c.Input));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, c.Err);
+    EXPECT_EQ(Zbar(png), c.Expected);
+  }
+}
+
+TEST_F(Cli, InfoSaysHowManyCharactersWereReplaced) {
+  SRun run = Run({"--codepage", "1251", "--replace", "-t", "info", "\xD0\x94\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\nBest mask ID : "), std::string::npos) << run.Out;
+  EXPECT_TRUE(run.Out.ends_with("\nReplaced by ? : 2 characters not in code page 1251\n")) << run.Out;
+  EXPECT_EQ(run.Err, "squarewise-cli: 2 characters not in code page 1251 (Cyrillic) sent as \"?\"\n");
+  // Nothing replaced: the information window's lines alone.
+  run = Run({"--codepage", "1251", "-t", "info", "\xD0\x94\xD0\xB0"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.find("Replaced"), std::string::npos);
+}
+
+// Japanese, Cyrillic and emoji texts sent as UTF-8, at every level, read
+// back byte for byte by zbarimg and by zxing-cpp; and the replacement case.
+TEST_F(Cli, Utf8TextsRoundTripThroughZbarAndZxing) {
+  struct SCase {
+    const char* Name;
+    const char* CodePage;
+    std::string Text;
+    std::string Bytes;
+  } cases[] = {
+      {"Japanese", "65001", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C", ""},
+      {"Cyrillic", "utf-8", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80", ""},
+      {"emoji", "utf8", "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89 ok \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", ""},
+      {"replaced", "1252", "caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xE9 ?"},
+  };
+  for (const SCase& c : cases) {
+    for (const char* level : {"L", "M", "Q", "H"}) {
+      SCOPED_TRACE(std::string(c.Name) + " at level " + level);
+      const QString png = Path("utf8.png");
+      QFile::remove(png);
+      const SRun run = Run({"--codepage", c.CodePage, "--replace", "-l", level, "-o", png.toStdString(), c.Text});
+      ASSERT_EQ(run.Status, 0) << run.Err;
+      const std::string expected = c.Bytes.empty() ? c.Text : c.Bytes;
+      EXPECT_EQ(Zbar(png), expected);
+      const SDecoded decoded = Zxing(png);
+      ASSERT_TRUE(decoded.Ok);
+      EXPECT_EQ(decoded.Bytes, expected);
+      EXPECT_EQ(decoded.ECLevel, level);
+    }
+  }
+}
+
+// ---- Input that cannot be read ---------------------------------------------------------
+
+TEST_F(Cli, InputThatCannotBeRead) {
+  SRunSetup folder;
+  folder.StdinPath = Dir.path().toStdString();
+  SRunSetup closed;
+  closed.StdinClosed = true;
+  struct SCase {
+    const char* Name;
+    SRunSetup Setup;
+    const char* Err;
+  } cases[] = {
+      {"folder", folder, "squarewise-cli: cannot read the input: standard input is a folder\n"},
+      {"closed", closed, "squarewise-cli: cannot read the input: standard input is closed\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const SRun run = Run({"--codepage", "1252", "-o", Path("x.png").toStdString()}, c.Setup);
+    EXPECT_EQ(run.Status, 66);
+    EXPECT_EQ(run.Err, c.Err);
+    EXPECT_FALSE(QFileInfo::exists(Path("x.png")));
+  }
+  // With a text argument standard input is never read.
+  EXPECT_EQ(Run({"--codepage", "1252", "-o", Path("x.png").toStdString(), "x"}, closed).Status, 0);
+}
+
+// ---- Outputs on disk, pipes and devices ------------------------------------------------
+
+// One command line and what it leaves: the setup makes the objects in the
+// temporary folder, the check looks at them afterwards.
+struct SOutputCase {
+  const char* Name;
+  std::function<void(Cli&)> Setup;
+  std::vector<std::string> Args;  // "@" stands for the temporary folder
+  SRunSetup Run;
+  int Status;
+  std::string Err;                // part of standard error; empty for none at all
+  std::function<void(Cli&, const SRun&)> Check;
+};
+
+class CliOutput : public Cli {
+public:
+  void RunCases(const std::vector<SOutputCase>& cases) {
+    for (const SOutputCase& c : cases) {
+      SCOPED_TRACE(c.Name);
+      QTemporaryDir caseDir;
+      ASSERT_TRUE(caseDir.isValid());
+      std::swap(Dir, caseDir);  // each case in a fresh folder
+      if (c.Setup) c.Setup(*this);
+      std::vector<std::string> args = {"--codepage", "1252"};
+      for (std::string arg : c.Args) {
+        if (const size_t at = arg.find('@'); at != std::string::npos) arg.replace(at, 1, Dir.path().toStdString());
+        args.push_back(arg);
+      }
+      SRunSetup setup = c.Run;
+      for (std::string* path : {&setup.StdoutPath, &setup.StdinPath})
+        if (const size_t at = path->find('@'); at != std::string::npos) path->replace(at, 1, Dir.path().toStdString());
+      const SRun run = Run(args, setup);
+      EXPECT_EQ(run.Status, c.Status) << run.Err;
+      if (c.Err.empty()) EXPECT_EQ(run.Err, "");
+      else EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+      if (c.Check) c.Check(*this, run);
+      std::swap(Dir, caseDir);
+    }
+  }
+  // The folder's entries, hidden ones too, without the runner's own files.
+  QStringList Entries(const QString& folder = {}) {
+    QStringList names = QDir(folder.isEmpty() ? Dir.path() : folder)
+                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll("stdin");
+    names.removeAll("stderr");
+    return names;
+  }
+  void Write(const char* name, const char* data, mode_t mode = 0644) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    ASSERT_EQ(chmod(QFile::encodeName(Path(name)).constData(), mode), 0);
+  }
+};
+
+TEST_F(CliOutput, FilesLinksPipesAndDevices) {
+  SRunSetup pipe;
+  pipe.StdoutPipe = true;
+  SRunSetup fd3;
+  fd3.Fd3Pipe = true;
+  SRunSetup append;
+  append.StdoutPath = "@/log.txt";
+  append.StdoutAppend = true;
+  auto decodesX = [](const QString& png) { return Zxing(png).Bytes == "x"; };
+  std::vector<SOutputCase> cases = {
+      {"new file", {}, {"-o", "@/x.png", "x"}, {}, 0, "",
+       [&](Cli& t, const SRun&) {
+         EXPECT_TRUE(decodesX(t.Path("x.png")));
+         const mode_t mask = umask(022);
+         umask(mask);
+         EXPECT_EQ(Lstat(t.Path("x.png")).st_mode & 07777, 0666u & ~mask);
+       }},
+      {"existing file replaced whole, keeping its mode",
+       [](Cli& t) { static_cast<CliOutput&>(t).Write("x.png", "old", 0604); }, {"-o", "@/x.png", "x"}, {}, 0, "",
+       [&](Cli& t, const SRun&) {
+         EXPECT_TRUE(decodesX(t.Path("x.png")));
+         EXPECT_EQ(Lstat(t.Path("x.png")).st_mode & 07777, 0604u);
+         EXPECT_EQ(static_cast<CliOutput&>(t).Entries(), QStringList{"x.png"});
+       }},
+      {"link followed, its target replaced",
+       [](Cli& t) {
+         static_cast<CliOutput&>(t).Write("real.png", "old");
+         ASSERT_EQ(symlink("real.png", QFile::encodeName(t.Path("link.png")).constData()), 0);
+       },
+       {"-o", "@/link.png", "x"}, {}, 0, "",
+       [&](Cli& t, const SRun&) {
+         EXPECT_TRUE(S_ISLNK(Lstat(t.Path("link.png")).st_mode));
+         EXPECT_TRUE(decodesX(t.Path("real.png")));
+       }},
+      {"dangling link creates its target",
+       [](Cli& t) { ASSERT_EQ(symlink("made.png", QFile::encodeName(t.Path("link.png")).constData()), 0); },
+       {"-o", "@/link.png", "x"}, {}, 0, "",
+       [&](Cli& t, const SRun&) {
+         EXPECT_TRUE(S_ISLNK(Lstat(t.Path("link.png")).st_mode));
+         EXPECT_TRUE(decodesX(t.Path("made.png")));
+       }},
+      {"link loop",
+       [](Cli& t) {
+         ASSERT_EQ(symlink("b.png", QFile::encodeName(t.Path("a.png")).constData()), 0);
+         ASSERT_EQ(symlink("a.png", QFile::encodeName(t.Path("b.png")).constData()), 0);
+       },
+       {"-o", "@/a.png", "x"}, {}, 74, "a.png': too many levels of symbolic links\n",
+       [](Cli& t, const SRun&) { EXPECT_EQ(static_cast<CliOutput&>(t).Entries(), (QStringList{"a.png", "b.png"})); }},
+      {"named pipe written through",
+       [](Cli& t) { ASSERT_EQ(mkfifo(QFile::encodeName(t.Path("q.png")).constData(), 0600), 0); },
+       // The program writes the pipe while a reader copies it into a file.
+       {"-o", "@/q.png", "x"}, {}, 0, "",
+       [&](Cli& t, const SRun&) {
+         EXPECT_TRUE(S_ISFIFO(Lstat(t.Path("q.png")).st_mode));
+         EXPECT_TRUE(decodesX(t.Path("copy.png")));
+       }},
+      {"/dev/null", {}, {"-t", "png", "-o", "/dev/null", "x"}, {}, 0, "",
+       [](Cli&, const SRun&) {
+         struct stat info {};
+         ASSERT_EQ(stat("/dev/null", &info), 0);
+         EXPECT_TRUE(S_ISCHR(info.st_mode));
+       }},
+      {"/dev/stdout into a pipe", {}, {"-t", "png", "-o", "/dev/stdout", "x"}, pipe, 0, "",
+       [](Cli&, const SRun& run) { EXPECT_TRUE(IsPng(run.Out)); }},
+      {"/proc/self/fd/1 into a pipe", {}, {"-t", "matrix", "-o", "/proc/self/fd/1", "x"}, pipe, 0, "",
+       [](Cli&, const SRun& run) { EXPECT_EQ(run.Out.find_first_not_of("01\n"), std::string::npos); }},
+      {"/dev/fd/3 as >(cmd) gives it", {}, {"-t", "png", "-o", "/dev/fd/3", "x"}, fd3, 0, "",
+       [](Cli&, const SRun& run) {
+         EXPECT_TRUE(IsPng(run.Fd3));
+         EXPECT_EQ(run.Out, "");
+       }},
+      {"/dev/stdout appending to a file keeps what it held",
+       [](Cli& t) { static_cast<CliOutput&>(t).Write("log.txt", "before\n"); },
+       {"-t", "matrix", "-o", "/dev/stdout", "x"}, append, 0, "",
+       [](Cli& t, const SRun&) {
+         const std::string log = ReadFile(t.Path("log.txt"));
+         EXPECT_EQ(log.rfind("before\n1111111", 0), 0u) << log;
+       }},
+      {"socket refused and kept",
+       [](Cli& t) {
+         const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address {};
+         address.sun_family = AF_UNIX;
+         const std::string path = t.Path("s.png").toStdString();
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+         ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(listener);  // the socket file stays
+       },
+       {"-o", "@/s.png", "x"}, {}, 74, "s.png': no such device or address\n",
+       [](Cli& t, const SRun&) { EXPECT_TRUE(S_ISSOCK(Lstat(t.Path("s.png")).st_mode)); }},
+      {"unknown extension writes nothing", {}, {"-o", "@/x.jpg", "x"}, {}, 64, "unknown file type '.jpg'",
+       [](Cli& t, const SRun&) { EXPECT_TRUE(static_cast<CliOutput&>(t).Entries().isEmpty()); }},
+      {"unknown extension with -t", {}, {"-t", "png", "-o", "@/x.jpg", "x"}, {}, 0, "",
+       [&](Cli& t, const SRun&) { EXPECT_TRUE(decodesX(t.Path("x.jpg"))); }},
+  };
+  // The named pipe's reader: a shell copying it into copy.png while the case runs.
+  static pid_t reader = -1;
+  for (SOutputCase& c : cases) {
+    if (std::string(c.Name) != "named pipe written through") continue;
+    const auto setup = c.Setup;
+    c.Setup = [setup](Cli& t) {
+      setup(t);
+      const std::string script = "exec cat \"$0\" > \"$1\"";
+      reader = fork();
+      if (reader == 0) {
+        execl("/bin/sh", "sh", "-c", script.c_str(), QFile::encodeName(t.Path("q.png")).constData(),
+              QFile::encodeName(t.Path("copy.png")).constData(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+    };
+    const auto check = c.Check;
+    c.Check = [check](Cli& t, const SRun& run) {
+      int status = 0;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      pid_t done = 0;
+      while ((done = waitpid(reader, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (done == 0) {
+        kill(reader, SIGKILL);
+        waitpid(reader, &status, 0);
+      }
+      ASSERT_GT(done, 0) << "the pipe's reader did not end within 30 s";
+      check(t, run);
+    };
+  }
+  RunCases(cases);
+}
+
+// Permissions, with the program run as the user nobody: a folder that may
+// not be written holding a file that may is written over in place; a file
+// that may not be written is never replaced.
+TEST_F(CliOutput, PermissionsAsAnUnprivilegedUser) {
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root (to make the files) and the user nobody";
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  SRunSetup asNobody;
+  asNobody.AsNobody = true;
+  // The case folder: root's, readable by all, writable by root only.
+  auto lockedFolder = [](Cli& t) { ASSERT_EQ(chmod(QFile::encodeName(t.Dir.path()).constData(), 0755), 0); };
+  auto own = [uid, gid](Cli& t, const char* name) {
+    ASSERT_EQ(chown(QFile::encodeName(t.Path(name)).constData(), uid, gid), 0);
+  };
+  std::vector<SOutputCase> cases = {
+      {"their file in a folder they may not write: written in place",
+       [&](Cli& t) {
+         lockedFolder(t);
+         static_cast<CliOutput&>(t).Write("x.png", "old", 0640);
+         own(t, "x.png");
+       },
+       {"-o", "@/x.png", "x"}, asNobody, 0, "",
+       [uid](Cli& t, const SRun&) {
+         EXPECT_EQ(Zxing(t.Path("x.png")).Bytes, "x");
+         const struct stat info = Lstat(t.Path("x.png"));
+         EXPECT_EQ(info.st_uid, uid);
+         EXPECT_EQ(info.st_mode & 07777, 0640u);
+         EXPECT_EQ(static_cast<CliOutput&>(t).Entries(), QStringList{"x.png"});
+       }},
+      {"no file in a folder they may not write", lockedFolder, {"-o", "@/x.png", "x"}, asNobody, 74,
+       "x.png': permission denied\n",
+       [](Cli& t, const SRun&) { EXPECT_TRUE(static_cast<CliOutput&>(t).Entries().isEmpty()); }},
+      {"root's file in a folder they may not write",
+       [&](Cli& t) {
+         lockedFolder(t);
+         static_cast<CliOutput&>(t).Write("x.png", "old", 0644);
+       },
+       {"-o", "@/x.png", "x"}, asNobody, 74, "x.png': permission denied\n",
+       [](Cli& t, const SRun&) { EXPECT_EQ(ReadFile(t.Path("x.png")), "old"); }},
+      {"root's read-only file in their own folder is not replaced",
+       [&](Cli& t) {
+         lockedFolder(t);
+         ASSERT_TRUE(QDir(t.Dir.path()).mkdir("theirs"));
+         own(t, "theirs");
+         static_cast<CliOutput&>(t).Write("theirs/x.png", "old", 0644);
+       },
+       {"-o", "@/theirs/x.png", "x"}, asNobody, 74, "x.png': permission denied\n",
+       [](Cli& t, const SRun&) {
+         EXPECT_EQ(ReadFile(t.Path("theirs/x.png")), "old");
+         EXPECT_EQ(Lstat(t.Path("theirs/x.png")).st_uid, 0u);
+         EXPECT_EQ(static_cast<CliOutput&>(t).Entries(t.Path("theirs")), QStringList{"x.png"});
+       }},
+      {"their own folder: a new file is theirs",
+       [&](Cli& t) {
+         lockedFolder(t);
+         ASSERT_TRUE(QDir(t.Dir.path()).mkdir("theirs"));
+         own(t, "theirs");
+       },
+       {"-o", "@/theirs/x.png", "x"}, asNobody, 0, "",
+       [uid](Cli& t, const SRun&) {
+         EXPECT_EQ(Zxing(t.Path("theirs/x.png")).Bytes, "x");
+         EXPECT_EQ(Lstat(t.Path("theirs/x.png")).st_uid, uid);
+       }},
+      {"root replaces their file: owner and mode kept",
+       [&](Cli& t) {
+         static_cast<CliOutput&>(t).Write("x.png", "old", 0640);
+         own(t, "x.png");
+       },
+       {"-o", "@/x.png", "x"}, {}, 0, "",
+       [uid, gid](Cli& t, const SRun&) {
+         const struct stat info = Lstat(t.Path("x.png"));
+         EXPECT_EQ(info.st_uid, uid);
+         EXPECT_EQ(info.st_gid, gid);
+         EXPECT_EQ(info.st_mode & 07777, 0640u);
+         EXPECT_EQ(Zxing(t.Path("x.png")).Bytes, "x");
+       }},
+  };
+  RunCases(cases);
+}
+
+// In a mount namespace of its own, as root: /dev/stdout (a link to
+// /proc/self/fd/1) is written through and stays a link; and without the
+// system's conversion modules, a text that needs one is refused.
+TEST_F(Cli, AsRootInAPrivateMountNamespace) {
+  if (geteuid() != 0 || system("/usr/bin/unshare -m /bin/true 2>/dev/null") != 0)
+    GTEST_SKIP() << "needs root and mount namespaces";
+  SRunSetup pipe;
+  pipe.StdoutPipe = true;
+  const std::string devScript =
+      "mount -t tmpfs none /dev && ln -s /proc/self/fd/1 /dev/stdout && "
+      "\"$0\" --codepage 1252 -t png -o /dev/stdout x; status=$?; "
+      "[ -L /dev/stdout ] || echo 'squarewise-cli: /dev/stdout was replaced' >&2; exit $status";
+  SRun run = Spawn("/usr/bin/unshare", {"-m", "/bin/sh", "-c", devScript, SQUAREWISE_CLI_PATH}, pipe);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_TRUE(IsPng(run.Out));
+
+  std::string modules;
+  for (const char* folder : {"/usr/lib/x86_64-linux-gnu/gconv", "/usr/lib/aarch64-linux-gnu/gconv",
+                             "/usr/lib64/gconv", "/usr/lib/gconv"})
+    if (modules.empty() && QFileInfo(folder).isDir()) modules = folder;
+  ASSERT_FALSE(modules.empty()) << "no gconv folder";
+  const std::string gconvScript = "mount -t tmpfs none \"$1\" && exec \"$0\" --codepage 932 -o \"$2\" \"$3\"";
+  const QString png = Path("no-converter.png");
+  run = Spawn("/usr/bin/unshare", {"-m", "/bin/sh", "-c", gconvScript, SQUAREWISE_CLI_PATH, modules,
+                                   png.toStdString(), "\xE6\x97\xA5\xE6\x9C\xAC"}, {});
+  EXPECT_EQ(run.Status, 69);
+  EXPECT_EQ(run.Err, "squarewise-cli: cannot convert the text to code page 932 (Japanese, Shift JIS): "
+                     "this system has no converter for it (iconv); choose another code page with "
+                     "--codepage, such as utf-8\n");
+  EXPECT_FALSE(QFileInfo::exists(png));
 }
 
 }  // namespace

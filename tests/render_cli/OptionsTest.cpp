@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Input.h"
 #include "Options.h"
 #include "Utf8.h"
 
@@ -65,7 +72,25 @@ INSTANTIATE_TEST_SUITE_P(
         SGoodCase{{"-t", "matrix", "--", "-v"}, 2, 0, 4, "-", T::Matrix, 0, false, "-v"},
         SGoodCase{{"--", "--"}, 2, 0, 4, "-", T::Utf8, 0, false, "--"},
         SGoodCase{{""}, 2, 0, 4, "-", T::Utf8, 0, false, ""},
-        SGoodCase{{"text", "--codepage=1252"}, 2, 0, 4, "-", T::Utf8, 1252, false, "text"}));
+        SGoodCase{{"text", "--codepage=1252"}, 2, 0, 4, "-", T::Utf8, 1252, false, "text"},
+        // Short options grouped as getopt groups them; a value takes the rest.
+        SGoodCase{{"-lq", "-s2", "-o-", "x"}, 3, 0, 2, "-", T::Utf8, 0, false, "x"},
+        SGoodCase{{"-ofile.svg", "-"}, 2, 0, 4, "file.svg", T::Svg, 0, true, ""},
+        // "-" is standard input before "--", the text "-" after it.
+        SGoodCase{{"--", "-"}, 2, 0, 4, "-", T::Utf8, 0, false, "-"},
+        SGoodCase{{"-", "--"}, 2, 0, 4, "-", T::Utf8, 0, true, ""},
+        // Code pages by number and by name.
+        SGoodCase{{"--codepage", "65001", "x"}, 2, 0, 4, "-", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"--codepage=UTF-8", "x"}, 2, 0, 4, "-", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"--codepage", "shift_jis", "x"}, 2, 0, 4, "-", T::Utf8, 932, false, "x"},
+        SGoodCase{{"--codepage", "cp1251", "x"}, 2, 0, 4, "-", T::Utf8, 1251, false, "x"},
+        SGoodCase{{"--codepage", "windows-1252", "x"}, 2, 0, 4, "-", T::Utf8, 1252, false, "x"},
+        // Output names without an extension, and any name with -t.
+        SGoodCase{{"-o", "symbol", "x"}, 2, 0, 4, "symbol", T::Utf8, 0, false, "x"},
+        SGoodCase{{"-o", "/dev/stdout", "x"}, 2, 0, 4, "/dev/stdout", T::Utf8, 0, false, "x"},
+        SGoodCase{{"-o", "out/.hidden", "x"}, 2, 0, 4, "out/.hidden", T::Utf8, 0, false, "x"},
+        SGoodCase{{"-t", "png", "-o", "x.jpg", "x"}, 2, 0, 4, "x.jpg", T::Png, 0, false, "x"},
+        SGoodCase{{"-o", "x.txt", "-t", "matrix", "x"}, 2, 0, 4, "x.txt", T::Matrix, 0, false, "x"}));
 
 struct SBadCase {
   std::vector<std::string> Args;
@@ -99,10 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-s", "99999999999"}, "bad scale"},
                     SBadCase{{"-t", "jpeg"}, "unknown output type 'jpeg'"},
                     SBadCase{{"-o", ""}, "empty output file name"},
-                    SBadCase{{"--codepage", "65001"}, "code page '65001' for '--codepage' is not supported"},
+                    SBadCase{{"--codepage", "437"}, "code page '437' for '--codepage' is not supported"},
                     SBadCase{{"--codepage", "abc"}, "code page 'abc'"},
+                    SBadCase{{"--codepage", "utf-16"}, "or a name such as cp932, shift_jis"},
                     SBadCase{{"--help=1"}, "takes no value"},
-                    SBadCase{{"one", "two"}, "more than one text"}));
+                    SBadCase{{"--replace=yes"}, "option '--replace' takes no value"},
+                    SBadCase{{"one", "two"}, "more than one text"},
+                    SBadCase{{"-", "-"}, "more than one text given ('-' and '-')"},
+                    // Unknown options, with the way to give such a text.
+                    SBadCase{{"-hello"}, "unknown option '-e' in '-hello' (see --help); to encode a "
+                                         "text that begins with '-', put it after '--' "
+                                         "(squarewise-cli -- '-hello')"},
+                    SBadCase{{"-5"}, "unknown option '-5' (see --help); to encode"},
+                    SBadCase{{"-it's"}, "(squarewise-cli -- '-it'\\''s')"},
+                    SBadCase{{"--- title ---"}, "(squarewise-cli -- '--- title ---')"},
+                    SBadCase{{"-lHx"}, "bad level 'Hx' for '-l'"},
+                    SBadCase{{"-Ll"}, "unknown option '-L' in '-Ll'"},
+                    // Extensions that name no type.
+                    SBadCase{{"-o", "x.jpg"}, "unknown file type '.jpg' of output 'x.jpg'; name the "
+                                              "file .bmp, .png or .svg, or give the type with -t"},
+                    SBadCase{{"-o", "x.png.txt"}, "unknown file type '.txt'"},
+                    SBadCase{{"-o", "dir.png/x.GIF"}, "unknown file type '.GIF'"},
+                    SBadCase{{"-o", "x."}, "unknown file type '.'"}));
 
 TEST(Options, HelpAndVersionStopTheParse) {
   SCliOptions options;
@@ -112,7 +155,80 @@ TEST(Options, HelpAndVersionStopTheParse) {
   EXPECT_EQ(ParseCliOptions({"-l", "Q", "--version", "-s", "0"}, version), "");
   EXPECT_TRUE(version.ShowVersion);
   EXPECT_FALSE(version.Help);
-  EXPECT_NE(UsageText().find("--codepage N"), std::string::npos);
+  // In a group, the first of the two.
+  SCliOptions group;
+  EXPECT_EQ(ParseCliOptions({"-hV"}, group), "");
+  EXPECT_TRUE(group.Help);
+  SCliOptions help;
+  EXPECT_EQ(ParseCliOptions({"-hl"}, help), "");  // -h acts before -l misses its value
+  EXPECT_TRUE(help.Help);
+  SCliOptions reversed;
+  EXPECT_EQ(ParseCliOptions({"-Vh"}, reversed), "");
+  EXPECT_TRUE(reversed.ShowVersion);
+  EXPECT_FALSE(reversed.Help);
+  EXPECT_NE(UsageText().find("--codepage CP"), std::string::npos);
+  EXPECT_NE(UsageText().find("--replace"), std::string::npos);
+}
+
+TEST(Options, Replace) {
+  SCliOptions options;
+  EXPECT_EQ(ParseCliOptions({"x"}, options), "");
+  EXPECT_FALSE(options.Replace);
+  EXPECT_EQ(ParseCliOptions({"--replace"}, options), "");
+  EXPECT_TRUE(options.Replace);
+}
+
+// ---- Standard input ------------------------------------------------------------------
+
+TEST(InputText, DropsAByteOrderMarkAndOneFinalLineBreak) {
+  EXPECT_EQ(InputText("\xEF\xBB\xBFHELLO\r\n"), "HELLO");
+  EXPECT_EQ(InputText("\xEF\xBB\xBF"), "");
+  EXPECT_EQ(InputText("\xEF\xBB\xBF\xEF\xBB\xBFx"), "\xEF\xBB\xBFx");  // only the first
+  EXPECT_EQ(InputText("a\xEF\xBB\xBF\n"), "a\xEF\xBB\xBF");            // not inside the text
+  EXPECT_EQ(InputText("\xEF\xBBx"), "\xEF\xBBx");                         // not a whole mark
+}
+
+// Reading stops one byte past the bound, whatever the input's length; the
+// file offset shows how far it read.
+TEST(ReadInput, StopsPastTheLongestUsefulInput) {
+  char name[] = "/tmp/squarewise-input-XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  unlink(name);
+  struct SCase {
+    size_t Size;
+    bool TooLong;
+  } cases[] = {{0, false}, {kMaxInputBytes, false}, {kMaxInputBytes + 1, true}, {16u << 20, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Size);
+    ASSERT_EQ(ftruncate(fd, 0), 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.Size)), 0);  // zero bytes
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    std::string bytes;
+    bool tooLong = false;
+    int error = 0;
+    ASSERT_TRUE(ReadInput(fd, bytes, tooLong, error));
+    EXPECT_EQ(tooLong, c.TooLong);
+    EXPECT_EQ(bytes.size(), std::min(c.Size, kMaxInputBytes + 1));
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(bytes.size()));
+  }
+  close(fd);
+  // Four bytes a character for the most characters of any symbol, a byte
+  // order mark and a CR LF.
+  EXPECT_EQ(kMaxInputBytes, 4u * 7089 + 5);
+}
+
+TEST(ReadInput, AFolderOrAClosedDescriptorIsAnError) {
+  const int folder = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  std::string bytes;
+  bool tooLong = false;
+  int error = 0;
+  EXPECT_FALSE(ReadInput(folder, bytes, tooLong, error));
+  EXPECT_EQ(error, EISDIR);
+  close(folder);
+  EXPECT_FALSE(ReadInput(folder, bytes, tooLong, error));
+  EXPECT_EQ(error, EBADF);
 }
 
 // ---- UTF-8 ------------------------------------------------------------------------
