@@ -156,8 +156,32 @@ QString TForm1::SettingsFilePath() const {
 }
 
 QPrinter& TForm1::Printer() {
-  if (!PrinterObject) PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!PrinterObject) {
+    PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The job's name from the start, so that the file name Page Setup
+    // proposes is the one the job is written to.
+    PrinterObject->setDocName(TForm3::kJobTitle);
+  }
   return *PrinterObject;
+}
+
+void TForm1::RenewPrinter() {
+  if (!PrinterObject) return;
+  const QPrinter& old = *PrinterObject;
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat) fresh->setPrinterName(old.printerName());
+  fresh->setOutputFileName(old.outputFileName());
+  fresh->setResolution(old.resolution());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setFullPage(old.fullPage());
+  fresh->setCopyCount(old.copyCount());
+  fresh->setCollateCopies(old.collateCopies());
+  fresh->setColorMode(old.colorMode());
+  fresh->setDuplex(old.duplex());
+  fresh->setPageOrder(old.pageOrder());
+  fresh->setDocName(old.docName());
+  PrinterObject = std::move(fresh);
 }
 
 QFileDialog& TForm1::SaveDialog1() {

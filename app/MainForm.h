@@ -83,6 +83,10 @@ public:
   QString SettingsFilePath() const;
   // The printer of the run (page setup and printing), made on first use.
   QPrinter& Printer();
+  // Replaces the printer with a fresh one holding the same choices (printer
+  // or output file, page, resolution, copies): for a printer that a failed
+  // job left active, which would take no new choice.
+  void RenewPrinter();
   // The save dialog of the bitmap export, made on first use; it keeps the
   // last folder and file name for the rest of the run.
   QFileDialog& SaveDialog1();

@@ -82,6 +82,13 @@ QString PrinterFailure(const QPrinter& printer) {
 // error set, when the printer does not start or finish the job.
 bool PrintPage(QPrinter& printer, const std::vector<SDotRect>& rects, QString& error) {
   printer.setDocName(TForm3::kJobTitle);
+  // Without a printer or an output file Qt's PDF engine refuses the job but
+  // stays active, and an active printer takes no new output file: such a
+  // job is refused before it starts.
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    error = PrinterFailure(printer);
+    return false;
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
     error = PrinterFailure(printer);
@@ -271,6 +278,9 @@ void TForm3::Button1Click() {
       Owner->QRPattern ? DarkModuleDotRects(layout, *Owner->QRPattern) : std::vector<SDotRect>();
   QString error;
   if (!PrintPage(printer, rects, error)) {
+    // A job that failed leaves the printer as it was before it, ready for
+    // the next Page Setup and the next job.
+    if (printer.printerState() == QPrinter::Active) Owner->RenewPrinter();
     hourglass.Restore();
     ShowMessage(this, error);
     return;

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -500,6 +501,76 @@ private slots:
     QVERIFY(PrintSettings() == before);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(QDir(Folder->path()).isEmpty());
+  }
+
+  // A job that failed leaves the run's printer as it was, and the output
+  // file chosen in Page Setup is the one the next job writes: Page Setup
+  // picks "Print to File (PDF)" with a file name, and the page written there
+  // scans. (The name Page Setup proposes by itself is a folder under the
+  // offscreen platform; under X it is <folder>/Squarewise.pdf.)
+  void pageSetupFileIsWrittenAfterAFailedJob_data() {
+    QTest::addColumn<bool>("failFirst");
+    QTest::newRow("after a failed job") << true;
+    QTest::newRow("first job") << false;
+  }
+  void pageSetupFileIsWrittenAfterAFailedJob() {
+    QFETCH(bool, failFirst);
+    Start();
+    Encode("Squarewise", 0, 2, 2);
+    TMessageWatcher messages;
+    auto printAt100 = [this] {
+      Print([](TForm3& dialog) {
+        dialog.LabeledEdit1->setText("100");
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();
+      });
+    };
+    if (failFirst) {
+      // No printer and no output file: the job cannot start.
+      UsePdfPrinter(QString());
+      printAt100();
+      QCOMPARE(messages.Texts.size(), 1);
+      QVERIFY2(messages.Texts[0].contains("Page Setup"), qPrintable(messages.Texts[0]));
+      QCOMPARE(Main->Printer().printerState(), QPrinter::Idle);
+    }
+
+    const QString typed = Folder->filePath("chosen.pdf");
+    QString shown;
+    bool accepted = false;
+    WhenModal([&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      auto* filename = dialog->findChild<QLineEdit*>("filename");
+      QVERIFY(printers && filename);
+      const int toFile = printers->findText("Print to File (PDF)");
+      QVERIFY(toFile >= 0);
+      printers->setCurrentIndex(toFile);
+      filename->setText(typed);
+      shown = filename->text();
+      dialog->accept();
+      accepted = true;
+    });
+    Main->PageSetup1->trigger();
+    QVERIFY(accepted);
+    QFile::remove(shown);
+
+    printAt100();
+    QCOMPARE(messages.Texts.size(), failFirst ? 1 : 0);
+    QVERIFY2(QFileInfo::exists(shown), qPrintable("nothing written at " + shown));
+    QCOMPARE(Main->MPI, 100.0);
+    QString reason;
+    const QString prefix = Folder->filePath("chosen");
+    // 300 dpi: 3 dots a module, and a page of the default size that QImage
+    // still loads.
+    const QImage page = RasterisePdf(shown, prefix, 300, reason);
+    QFile::remove(shown);
+    QVERIFY2(!page.isNull(), qPrintable(reason));
+    const QRect dark = DarkBounds(page);
+    const int quiet = 4 * 300 / 100;
+    const SDecoded decoded = DecodeImage(page.copy(dark.adjusted(-quiet, -quiet, quiet, quiet)));
+    QVERIFY(decoded.Ok);
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), QByteArray("Squarewise"));
   }
 
   // The real job: the dialog prints to a PDF file, pdftoppm rasterises it
