@@ -155,6 +155,12 @@ QString TForm1::SettingsFilePath() const {
   return DocumentsFolder + QStringLiteral("/Squarewise/config.txt");
 }
 
+std::unique_ptr<TQRPattern> TForm1::NewEncoder() const {
+  auto encoder = std::make_unique<TQRPattern>();
+  if (CodePage != 0) encoder->SetCodePage(CodePage);
+  return encoder;
+}
+
 QPrinter& TForm1::Printer() {
   if (!PrinterObject) {
     PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -215,8 +221,7 @@ void TForm1::FormShow() {
   const QString path = SettingsFilePath();
   if (!path.isEmpty() && QFileInfo::exists(path)) loadfile(path);
 
-  QRPattern = std::make_unique<TQRPattern>();
-  if (CodePage != 0) QRPattern->SetCodePage(CodePage);
+  QRPattern = NewEncoder();
   // A saved text that does not fit the saved version (or an out-of-range
   // level from the file) leaves no complete symbol: the window shows a
   // white square, and no message is due at start-up.

@@ -81,6 +81,9 @@ public:
 
   // <Documents>/Squarewise/config.txt, or empty when Documents is unknown.
   QString SettingsFilePath() const;
+  // A new encoder converting texts to the same code page as QRPattern.
+  std::unique_ptr<TQRPattern> NewEncoder() const;
+
   // The printer of the run (page setup and printing), made on first use.
   QPrinter& Printer();
   // Replaces the printer with a fresh one holding the same choices (printer

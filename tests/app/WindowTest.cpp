@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -345,49 +346,87 @@ private slots:
     QVERIFY(Main->QRPattern->Ready);
   }
 
-  void refusedEncodingKeepsTheDialogOpen_data() {
+  // A refused OK writes nothing: while the dialog stays open for correction
+  // and after Cancel, the text, version, level, multiplier, the symbol on
+  // screen, the status, what Copy and Information see, and the settings
+  // file written at exit are those from before the dialog opened.
+  void refusedOkThenCancelChangesNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("too long for any version (-1)") << kTooLongText << 0 << TForm2::kTooLongMessage;
+    QTest::addColumn<QString>("multiplier");
+    QTest::addColumn<QString>("message");  // a part of it
+    QTest::newRow("too long for any version (-1)")
+        << kTooLongText << 0 << "3" << TForm2::kTooLongMessage;
     QTest::newRow("does not fit version 1 (2)")
-        << "HELLO WORLD 0123456789 HELLO" << 1 << TForm2::kVersionTooSmallMessage;
+        << "HELLO WORLD 0123456789 HELLO" << 1 << "3" << TForm2::kVersionTooSmallMessage;
+    QTest::newRow("multiplier no integer") << "changed" << 3 << "99999999999"
+                                           << "is not a valid integer value";
+    QTest::newRow("multiplier too large") << "changed" << 3 << QString::number(MaxMultiplier(29) + 1)
+                                          << "can be at most";
   }
-  void refusedEncodingKeepsTheDialogOpen() {
+  void refusedOkThenCancelChangesNothing() {
     QFETCH(QString, text);
     QFETCH(int, index);
+    QFETCH(QString, multiplier);
     QFETCH(QString, message);
     Start();
-    const QStringList lastScores = InformationLines(*Main->QRPattern).mid(4, 2);
+    EncodeDirect("HELLO 1234", 2, 3, 3);
+    const SSettings before = Main->CurrentSettings();
+    const QImage image = PaintBoxImage(*Main);
+    const QString status = StatusText(*Main);
+    const QStringList information = InformationLines(*Main->QRPattern);
+    auto unchanged = [&](const char* when) {
+      QVERIFY2(Main->CurrentSettings() == before, when);
+      QVERIFY2(Main->QRPattern->Ready, when);
+      QVERIFY2(PaintBoxImage(*Main) == image, when);
+      QCOMPARE(StatusText(*Main), status);
+      QCOMPARE(InformationLines(*Main->QRPattern), information);
+    };
     TMessageWatcher messages;
     bool stayedOpen = false;
     SetData([&](TForm2& dialog) {
       dialog.LabeledEdit1->setText(text);
       dialog.ComboBox1->setCurrentIndex(index);
       dialog.RadioButton4->setChecked(true);
-      dialog.LabeledEdit2->setText("3");
+      dialog.LabeledEdit2->setText(multiplier);
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
       stayedOpen = dialog.isVisible();
-      // The members hold the entered values already.
-      QCOMPARE(Main->Data, text);
-      QCOMPARE(Main->QRVersion, index);
-      QCOMPARE(Main->ECQuality, 4);
-      QCOMPARE(Main->Multiplier, 3);
+      unchanged("while the dialog stays open");
+      // The entries stay for correction.
+      QCOMPARE(dialog.LabeledEdit1->text(), text);
+      QCOMPARE(dialog.LabeledEdit2->text(), multiplier);
       QTest::mouseClick(dialog.Button2, Qt::LeftButton);
     });
     QVERIFY(stayedOpen);
-    QCOMPARE(messages.Texts, QStringList{message});
-    QVERIFY(!Main->QRPattern->Ready);
-    // The main window shows a white square at the reported size.
-    int mode = 0, version = 0, n = 0;
-    Main->QRPattern->GetQRModeSize(mode, version, n);
-    const QImage image = PaintBoxImage(*Main);
-    QCOMPARE(image.size(), QSize((n + 8) * 3, (n + 8) * 3));
-    QVERIFY(AllWhite(image));
-    QVERIFY(StatusText(*Main).startsWith(QStringLiteral("Version:%1 - ").arg(version)));
-    if (message == TForm2::kTooLongMessage) QCOMPARE(version, 0);
-    // The information window still lists the last complete symbol's scores.
-    QCOMPARE(InformationLines(*Main->QRPattern).mid(4, 2), lastScores);
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts[0].contains(message), qPrintable(messages.Texts[0]));
+    unchanged("after Cancel");
+    Main->Copy1->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8), image);
+    QVERIFY(Main->close());
+    QCOMPARE(ReadFile(SettingsPath()), FormatSettingsFile(before, VersionInfo()));
+  }
+
+  // A refused OK, corrected, then OK: the corrected values and symbol.
+  void correctedOkAfterARefusal() {
+    Start();
+    TMessageWatcher messages;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit1->setText("HELLO WORLD 0123456789 HELLO");
+      dialog.ComboBox1->setCurrentIndex(1);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      QVERIFY(dialog.isVisible());
+      dialog.ComboBox1->setCurrentIndex(3);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QVERIFY(!Form2);
+    QCOMPARE(messages.Texts, QStringList{TForm2::kVersionTooSmallMessage});
+    QCOMPARE(Main->Data, QStringLiteral("HELLO WORLD 0123456789 HELLO"));
+    QCOMPARE(Main->QRVersion, 3);
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:3 - Alpha-Numeric mode"));
+    QCOMPARE(PaintBoxImage(*Main), ImageByRule(*Main->QRPattern, 2));
+    const SDecoded decoded = DecodeImage(PaintBoxImage(*Main));
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), QByteArray("HELLO WORLD 0123456789 HELLO"));
   }
 
   void multiplierThatIsNoIntegerStopsBeforeEncoding_data() {
@@ -411,8 +450,8 @@ private slots:
     QVERIFY(stayedOpen);
     QCOMPARE(messages.Texts,
              QStringList{QStringLiteral("'%1' is not a valid integer value").arg(multiplier)});
-    QCOMPARE(Main->Data, QStringLiteral("0123456789012345678901234567890123456789"));
-    QCOMPARE(Main->ECQuality, 1);
+    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->ECQuality, 2);
     QCOMPARE(Main->Multiplier, 2);
     // No encoding ran: the symbol is still the default text's.
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
