@@ -219,6 +219,30 @@ private slots:
     QVERIFY(!Main->QRPattern);
   }
 
+  // A vCard pasted into the text field is encoded with its line breaks and
+  // is the same text, byte for byte, after a restart.
+  void multiLineTextSurvivesARestart() {
+    Start();
+    const QString vcard = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nEND:VCARD");
+    QGuiApplication::clipboard()->setText(vcard);
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->selectAll();
+      dialog.LabeledEdit1->paste();
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(Main->Data, vcard);
+    QCOMPARE(QByteArray::fromStdString(DecodeImage(PaintBoxImage(*Main)).Bytes), vcard.toLatin1());
+    QVERIFY(Main->close());
+    Main.reset();
+    Main = std::make_unique<TForm1>();
+    Main->CodePage = 1252;
+    Form1 = Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+    QCOMPARE(Main->Data, vcard);
+    QCOMPARE(QByteArray::fromStdString(DecodeImage(PaintBoxImage(*Main)).Bytes), vcard.toLatin1());
+  }
+
   void settingsThatCannotBeWrittenAreReported() {
     Start();
     // A folder standing where the file goes: the write fails, whoever runs
