@@ -52,6 +52,10 @@ TForm5::TForm5(TForm1* owner) : QDialog(owner) {
 
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 

@@ -28,4 +28,7 @@ public slots:
 
 protected:
   void showEvent(QShowEvent* event) override;
+
+private:
+  bool Filled = false;  // FormShow has run
 };

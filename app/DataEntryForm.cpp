@@ -105,6 +105,10 @@ void TForm2::createControls() {
 
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 

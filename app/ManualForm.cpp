@@ -1,7 +1,10 @@
 #include "ManualForm.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,14 +39,36 @@ TForm4::TForm4(QWidget* owner) : QDialog(owner) {
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FormShow();
+  // Only a show by the program sets the width; the window system's show
+  // after a restore from minimised keeps the width the user gave it.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TForm4::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) WidthPending = false;
 }
 
 void TForm4::FormShow() {
-  // The outer width includes the window frame, known once the window has
-  // been mapped; before that the frame counts as zero.
+  // The outer width includes the window frame, which a window manager adds
+  // only after the window is mapped: until the frame is known the width is
+  // set again each time the window system moves or frames the window.
   const int frame = frameGeometry().width() - geometry().width();
   resize(kOuterWidth - frame, height());
+  WidthPending = frame == 0;
+}
+
+bool TForm4::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (WidthPending && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                       event->type() == QEvent::Expose)) {
+    const int frame = frameGeometry().width() - geometry().width();
+    if (frame > 0) {
+      WidthPending = false;
+      resize(kOuterWidth - frame, height());
+    }
+  }
+  return handled;
 }
 
 QStringList TForm4::ManualLines() {

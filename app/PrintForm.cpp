@@ -223,6 +223,10 @@ void TForm3::createControls() {
 
 void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 

@@ -430,6 +430,28 @@ private slots:
     QVERIFY(PrintSettings() == before);
   }
 
+  // Minimising and restoring the print dialog keeps what was typed and the
+  // position clicked.
+  void restoreKeepsThePrintDialogEntries() {
+    Start();
+    Print([](TForm3& dialog) {
+      QTest::mouseClick(dialog.RadioButton[6], Qt::LeftButton);
+      dialog.LabeledEdit1->setText("150");
+      dialog.LabeledEdit2->setText("3");
+      dialog.LabeledEdit3->setText("-4");
+      dialog.showMinimized();
+      QTRY_VERIFY_WITH_TIMEOUT(dialog.isMinimized(), 5000);
+      dialog.showNormal();
+      QTRY_VERIFY_WITH_TIMEOUT(!dialog.isMinimized(), 5000);
+      QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("150"));
+      QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("3"));
+      QCOMPARE(dialog.LabeledEdit3->text(), QStringLiteral("-4"));
+      QCOMPARE(dialog.SelectedPosition, 6);
+      QVERIFY(dialog.RadioButton[6]->isChecked());
+      dialog.reject();
+    });
+  }
+
   void refusedEntriesKeepTheDialogOpen_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("density");

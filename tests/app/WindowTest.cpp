@@ -527,6 +527,29 @@ private slots:
     QCOMPARE(Main->PaintBox1->size(), QSize(58, 58));
   }
 
+  // Minimising and restoring a dialog (the window system shows it again)
+  // keeps what was typed: a dialog is filled once, when it is opened.
+  void restoreKeepsTheDataDialogEntries() {
+    Start();
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->setText("typed");
+      dialog.ComboBox1->setCurrentIndex(7);
+      dialog.RadioButton4->setChecked(true);
+      dialog.LabeledEdit2->setText("5");
+      dialog.showMinimized();
+      QTRY_VERIFY_WITH_TIMEOUT(dialog.isMinimized(), 5000);
+      dialog.showNormal();
+      QTRY_VERIFY_WITH_TIMEOUT(!dialog.isMinimized(), 5000);
+      QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("typed"));
+      QCOMPARE(dialog.ComboBox1->currentIndex(), 7);
+      QVERIFY(dialog.RadioButton4->isChecked());
+      QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("5"));
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(Main->Data, QStringLiteral("typed"));
+    QCOMPARE(Main->QRVersion, 7);
+  }
+
   // ---- Information, About, Manual --------------------------------------
 
   void informationOfADigitsOnlyVersion1Text() {
@@ -629,6 +652,15 @@ private slots:
     QVERIFY(manual->isVisible());
     QCOMPARE(manual->frameGeometry().width(), 540);
     QCOMPARE(Main->findChildren<TForm4*>().size(), 1);
+
+    // A restore by the window system keeps the width the user gave it.
+    manual->resize(700, manual->height());
+    const int outer = manual->frameGeometry().width();
+    manual->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(manual->isMinimized(), 5000);
+    manual->showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(!manual->isMinimized(), 5000);
+    QCOMPARE(manual->frameGeometry().width(), outer);
 
     Main->close();
     QVERIFY(!Form4);
