@@ -11,6 +11,7 @@
 
 #include "MainForm.h"
 #include "QRPattern.h"
+#include "RadioTabFocus.h"
 #include "SymbolArea.h"
 
 const QString TForm2::kVersionTooSmallMessage =
@@ -93,7 +94,11 @@ void TForm2::createControls() {
 
   setTabOrder(LabeledEdit1, ComboBox1);
   setTabOrder(ComboBox1, RadioButton1);
-  setTabOrder(RadioButton1, LabeledEdit2);
+  setTabOrder(RadioButton1, RadioButton2);
+  setTabOrder(RadioButton2, RadioButton3);
+  setTabOrder(RadioButton3, RadioButton4);
+  setTabOrder(RadioButton4, LabeledEdit2);
+  TabToCheckedButton({RadioButton1, RadioButton2, RadioButton3, RadioButton4});
   setTabOrder(LabeledEdit2, Button1);
   setTabOrder(Button1, Button2);
 

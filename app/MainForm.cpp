@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -40,6 +41,17 @@ TForm6* Form6 = nullptr;
 
 namespace {
 const QString kCaption = QStringLiteral("Squarewise");
+
+// The application's style, with Alt alone moving the keyboard to the menu
+// bar (some styles leave that to the desktop).
+class TAltNavigationStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 constexpr int kClientWidth = 542;   // scroll box and status bar, without the menu
 constexpr int kClientHeight = 377;
 }  // namespace
@@ -82,25 +94,25 @@ void TForm1::createActions() {
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, handler);
   };
-  make(ExportFile1, "ExportFile1", QStringLiteral("Export File..."), {}, &TForm1::ExportFile1Click);
-  make(PageSetup1, "PageSetup1", QStringLiteral("Page Setup..."), {}, &TForm1::PageSetup1Click);
-  make(Print1, "Print1", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+  make(ExportFile1, "ExportFile1", QStringLiteral("&Export File..."), {}, &TForm1::ExportFile1Click);
+  make(PageSetup1, "PageSetup1", QStringLiteral("Page Set&up..."), {}, &TForm1::PageSetup1Click);
+  make(Print1, "Print1", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
        &TForm1::Print1Click);
-  make(Exit1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+  make(Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
        &TForm1::Exit1Click);
-  make(Copy1, "Copy1", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  make(Copy1, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &TForm1::Copy1Click);
-  make(SetData1, "SetData1", QStringLiteral("Set Data..."), {}, &TForm1::SetData1Click);
-  make(Information1, "Information1", QStringLiteral("Information"), {},
+  make(SetData1, "SetData1", QStringLiteral("&Set Data..."), {}, &TForm1::SetData1Click);
+  make(Information1, "Information1", QStringLiteral("&Information"), {},
        &TForm1::Information1Click);
-  make(ReadManual1, "ReadManual1", QStringLiteral("Manual"), {}, &TForm1::ReadManual1Click);
-  make(Version1, "Version1", QStringLiteral("Version"), {}, &TForm1::Version1Click);
+  make(ReadManual1, "ReadManual1", QStringLiteral("&Manual"), {}, &TForm1::ReadManual1Click);
+  make(Version1, "Version1", QStringLiteral("&Version"), {}, &TForm1::Version1Click);
 }
 
 void TForm1::createMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
   file->addAction(ExportFile1);
   file->addSeparator();
@@ -108,17 +120,30 @@ void TForm1::createMenus() {
   file->addAction(Print1);
   file->addSeparator();
   file->addAction(Exit1);
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
   edit->addAction(Copy1);
-  QMenu* configure = bar->addMenu(QStringLiteral("Configure"));
+  QMenu* configure = bar->addMenu(QStringLiteral("&Configure"));
   configure->setObjectName(QStringLiteral("Configure1"));
   configure->addAction(SetData1);
   configure->addAction(Information1);
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(ReadManual1);
   help->addAction(Version1);
+
+  // The captions carry the usual mnemonics (Alt+F opens "File"). Alt alone
+  // puts the keyboard on the menu bar whatever the widget style says, and
+  // F10 opens the first menu, as on other Linux desktops.
+  auto* altNavigation = new TAltNavigationStyle;
+  altNavigation->setParent(bar);
+  bar->setStyle(altNavigation);
+  auto* openMenuBar = new QAction(this);
+  openMenuBar->setObjectName(QStringLiteral("OpenMenuBar"));
+  openMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+  connect(openMenuBar, &QAction::triggered, bar,
+          [bar, file] { bar->setActiveAction(file->menuAction()); });
+  addAction(openMenuBar);
 }
 
 void TForm1::createStatusBar() {

@@ -18,6 +18,7 @@
 #include "MainForm.h"
 #include "PrintLayout.h"
 #include "QRPattern.h"
+#include "RadioTabFocus.h"
 
 const QString TForm3::kNotANumberMessage = QStringLiteral("入力は数値でなければなりません！");
 const QString TForm3::kJobTitle = QStringLiteral("Squarewise");
@@ -214,7 +215,9 @@ void TForm3::createControls() {
   setTabOrder(LabeledEdit1, LabeledEdit2);
   setTabOrder(LabeledEdit2, LabeledEdit3);
   setTabOrder(LabeledEdit3, RadioButton[0]);
-  setTabOrder(RadioButton[0], Button1);
+  for (int tag = 1; tag < kPrintPositions; ++tag) setTabOrder(RadioButton[tag - 1], RadioButton[tag]);
+  setTabOrder(RadioButton[kPrintPositions - 1], Button1);
+  TabToCheckedButton(QList<QRadioButton*>(RadioButton, RadioButton + kPrintPositions));
   setTabOrder(Button1, Button2);
 
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);

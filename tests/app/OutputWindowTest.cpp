@@ -452,6 +452,24 @@ private slots:
     });
   }
 
+  // Tab: the three edits, the checked position, Print, Cancel.
+  void tabOrderOfThePrintDialog() {
+    Start();
+    Main->PrPosition = 6;
+    QStringList order;
+    Print([&](TForm3& dialog) {
+      for (int i = 0; i < 7; ++i) {
+        QWidget* focus = dialog.focusWidget();
+        QVERIFY(focus);
+        order.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+      }
+      dialog.reject();
+    });
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "RadioButton7",
+                                 "Button1", "Button2", "LabeledEdit1"}));
+  }
+
   void refusedEntriesKeepTheDialogOpen_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("density");

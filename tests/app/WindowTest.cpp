@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -129,22 +130,87 @@ private slots:
 
   void menuCaptionsShortcutsAndSeparators() {
     Start();
-    QStringList seen;
+    // The captions as shown, and the mnemonic letter of each.
+    auto shown = [](const QAction* action) { return QString(action->text()).remove(u'&'); };
+    auto mnemonic = [](const QAction* action) {
+      return QKeySequence::mnemonic(action->text()).toString();
+    };
+    QStringList seen, mnemonics;
     for (QAction* menuAction : Main->menuBar()->actions()) {
-      QStringList items;
-      for (QAction* item : menuAction->menu()->actions())
+      QStringList items, letters;
+      for (QAction* item : menuAction->menu()->actions()) {
         items.append(item->isSeparator() ? QStringLiteral("-")
-                                         : item->text() + u'|' + item->shortcut().toString());
-      seen.append(menuAction->text() + u':' + items.join(u','));
+                                         : shown(item) + u'|' + item->shortcut().toString());
+        if (!item->isSeparator()) letters.append(mnemonic(item));
+      }
+      seen.append(shown(menuAction) + u':' + items.join(u','));
+      mnemonics.append(mnemonic(menuAction) + u':' + letters.join(u','));
     }
     QCOMPARE(seen, (QStringList{
                        "File:Export File...|,-,Page Setup...|,Print...|Ctrl+P,-,Exit|Ctrl+Q",
                        "Edit:Copy|Ctrl+C",
                        "Configure:Set Data...|,Information|",
                        "Help:Manual|,Version|"}));
+    QCOMPARE(mnemonics, (QStringList{"Alt+F:Alt+E,Alt+U,Alt+P,Alt+X", "Alt+E:Alt+C",
+                                     "Alt+C:Alt+S,Alt+I", "Alt+H:Alt+M,Alt+V"}));
     for (const char* name : {"ExportFile1", "PageSetup1", "Print1", "Exit1", "Copy1", "SetData1",
                              "Information1", "ReadManual1", "Version1"})
       QVERIFY2(Main->findChild<QAction*>(name), name);
+  }
+
+  // The keyboard reaches the menus: Alt+C opens "Configure" and S chooses
+  // "Set Data..."; Alt alone puts the keyboard on the menu bar; F10 opens
+  // "File".
+  void keyboardReachesTheMenus() {
+    Start();
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main.get()));
+    QMenuBar* bar = Main->menuBar();
+    QMenu* configure = Main->findChild<QMenu*>("Configure1");
+    QMenu* file = Main->findChild<QMenu*>("File1");
+    QVERIFY(configure && file);
+
+    bool dialogOpened = false;
+    WhenModal([&] {
+      dialogOpened = Form2 && Form2->isVisible();
+      if (Form2) Form2->reject();
+    });
+    QTest::keyClick(Main.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY2_WITH_TIMEOUT(configure->isVisible(), "Alt+C did not open Configure", 5000);
+    QTest::keyClick(configure, Qt::Key_S);
+    QTRY_VERIFY2_WITH_TIMEOUT(dialogOpened, "S in Configure did not open Set Data...", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!configure->isVisible(), 5000);
+
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main.get()));
+    QTest::keyClick(Main.get(), Qt::Key_F10);
+    QTRY_VERIFY2_WITH_TIMEOUT(file->isVisible(), "F10 did not open File", 5000);
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), 5000);
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    QTest::keyClick(Main.get(), Qt::Key_Alt);
+    QCOMPARE(bar->activeAction(), file->menuAction());
+    QTest::keyClick(bar, Qt::Key_Escape);
+  }
+
+  // Tab moves through the dialog in its stated order and lands on the
+  // checked button of a radio group, not on its first one.
+  void tabOrderOfTheDataDialog() {
+    Start();
+    Main->ECQuality = 3;
+    QStringList order;
+    SetData([&](TForm2& dialog) {
+      for (int i = 0; i < 7; ++i) {
+        QWidget* focus = dialog.focusWidget();
+        QVERIFY(focus);
+        order.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+      }
+      dialog.reject();
+    });
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "LabeledEdit2",
+                                 "Button1", "Button2", "LabeledEdit1"}));
   }
 
   void drawingFollowsThePixelRule_data() {
