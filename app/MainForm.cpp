@@ -27,6 +27,7 @@
 #include "ManualForm.h"
 #include "PrintForm.h"
 #include "QRPattern.h"
+#include "ReplacedCharacters.h"
 #include "SettingsFile.h"
 #include "SymbolArea.h"
 #include "SymbolRender.h"
@@ -157,8 +158,11 @@ void TForm1::createStatusBar() {
   StatusPanel1 = new QLabel(StatusBar1);
   StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
   StatusPanel1->setFixedWidth(50);
+  StatusReplacements = new QLabel(StatusBar1);
+  StatusReplacements->setObjectName(QStringLiteral("StatusReplacements"));
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
+  StatusBar1->addWidget(StatusReplacements, 1);
 }
 
 void TForm1::createSymbolArea() {
@@ -314,6 +318,15 @@ void TForm1::RefreshSymbol() {
     default: break;
   }
   StatusPanel0->setText(QStringLiteral("Version:") + QString::number(version) + suffix);
+  // Characters the code page cannot hold were encoded as "?": said for as
+  // long as this symbol is shown, whether it came from OK or the settings.
+  const int replaced =
+      QRPattern->Ready ? CountReplacedCharacters(Data, QRPattern->GetCodePage()) : 0;
+  StatusReplacements->setText(ReplacedCharactersText(replaced, QRPattern->GetCodePage()));
+  StatusReplacements->setToolTip(
+      replaced ? QStringLiteral("The symbol holds \"?\" in place of these characters, as the "
+                                "8-bit code page of this system cannot represent them.")
+               : QString());
   PaintBox1->update();
 }
 

@@ -69,6 +69,9 @@ public:
   QStatusBar* StatusBar1 = nullptr;
   QLabel* StatusPanel0 = nullptr;  // panel 0 of StatusBar1: version and mode
   QLabel* StatusPanel1 = nullptr;  // panel 1: always empty
+  // After the two panels: how many characters of the shown symbol's text the
+  // code page could not hold; empty when none were replaced.
+  QLabel* StatusReplacements = nullptr;
   QAction* ExportFile1 = nullptr;
   QAction* PageSetup1 = nullptr;
   QAction* Print1 = nullptr;

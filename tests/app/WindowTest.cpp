@@ -213,6 +213,55 @@ private slots:
                                  "Button1", "Button2", "LabeledEdit1"}));
   }
 
+  // Characters the code page cannot hold: the symbol holds "?" for each,
+  // and the status bar says how many and which code page for as long as
+  // that symbol is shown, after OK and after a start from the settings.
+  void replacedCharactersAreTold_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("1252: Japanese and an emoji")
+        << 1252 << QString::fromUtf8("日本語 \xF0\x9F\x98\x80 ok?")
+        << "4 characters not in code page 1252 became \"?\"";
+    QTest::newRow("932: German and the euro") << 932 << QString::fromUtf8("Grüße €")
+                                             << "3 characters not in code page 932 became \"?\"";
+    QTest::newRow("1252: all held") << 1252 << QString::fromUtf8("Grüße € ?") << "";
+  }
+  void replacedCharactersAreTold() {
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QFETCH(QString, told);
+    Start();
+    Main->CodePage = codePage;
+    Main->QRPattern->SetCodePage(codePage);
+    QVERIFY(Main->StatusReplacements->text().isEmpty());
+    TMessageWatcher messages;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit1->setText(text);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QVERIFY(!Form2);
+    QVERIFY(messages.Texts.isEmpty());
+    QCOMPARE(Main->StatusReplacements->text(), told);
+    QVERIFY(Main->StatusReplacements->isVisible());
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
+
+    // The same when the saved text is loaded at start-up.
+    QVERIFY(Main->close());
+    Main.reset();
+    Main = std::make_unique<TForm1>();
+    Main->CodePage = codePage;
+    Form1 = Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+    QCOMPARE(Main->Data, text);
+    QCOMPARE(Main->StatusReplacements->text(), told);
+
+    // A symbol without replacements clears it.
+    EncodeDirect("HELLO", 0, 2, 2);
+    QVERIFY(Main->StatusReplacements->text().isEmpty());
+  }
+
   void drawingFollowsThePixelRule_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("version");
