@@ -119,4 +119,43 @@ wait "$first" || fail "the program failed at close"
 first=
 grep -q 'After a crash' "$settings" || fail "the settings were not kept"
 echo "stale lock recovered; settings read back"
+
+# 5. A refused OK in Set Data, then Cancel, then close: the symbol on the
+#    screen and the settings file are those from before the dialog opened.
+#    Driven from the keyboard with xdotool (Alt+C, S opens Set Data).
+if command -v xdotool >/dev/null 2>&1; then
+  visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+  cp "$settings" "$work/settings-before"
+  "$app" 2>"$work/refusal.err" &
+  first=$!
+  "$xtool" wait Squarewise 30 || fail "the program did not start for the refused OK"
+  retry 100 decode_screen end_to_end_before_refusal.png || fail "no symbol before the refused OK"
+  before=$(cat "$work/decoded")
+  xdotool search --onlyvisible --name '^Squarewise$' windowfocus --sync
+  xdotool key --clearmodifiers alt+c s
+  "$xtool" wait Configuration 30 || fail "Alt+C, S opened no Configuration dialog"
+  # A text that does not fit version 1, with version 1 chosen: OK is refused.
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 'HELLO WORLD 0123456789 HELLO'
+  xdotool key Tab 1 Return
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Squarewise\$' | wc -l) -ge 2 ]" ||
+    fail "the refused OK showed no message"
+  xdotool key Return
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Squarewise\$' | wc -l) -eq 1 ]" ||
+    fail "the message did not close"
+  [ "$(visible Configuration)" -eq 1 ] || fail "the dialog did not stay open after the refused OK"
+  xdotool key Escape
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Configuration\$' | wc -l) -eq 0 ]" ||
+    fail "Cancel did not close the dialog"
+  retry 100 decode_screen end_to_end_after_cancel.png || fail "no symbol after Cancel"
+  [ "$(cat "$work/decoded")" = "$before" ] ||
+    fail "after Cancel the screen shows '$(cat "$work/decoded")', not '$before'"
+  "$xtool" close Squarewise
+  wait "$first" || fail "the program failed at close after Cancel: $(cat "$work/refusal.err")"
+  first=
+  cmp "$settings" "$work/settings-before" || fail "Cancel after a refused OK changed the settings file"
+  echo "refused OK, Cancel: screen and settings file as before"
+else
+  echo "xdotool not found: the refused OK step is skipped"
+fi
 echo "PASS"
