@@ -710,7 +710,8 @@ private slots:
     WhenModal([&] {
       QVERIFY(Form5);
       title = Form5->windowTitle();
-      QCOMPARE(Form5->size(), QSize(362, 200));
+      // As designed, or larger where the texts need it.
+      QVERIFY(Form5->width() >= 362 && Form5->height() >= 200);
       name = Form5->Label1->text();
       description = Form5->Label2->text();
       version = Form5->Label3->text();
@@ -730,6 +731,43 @@ private slots:
     QVERIFY(picture.hasAlphaChannel());
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);      // transparent corner
     QCOMPARE(qAlpha(picture.pixel(64, 64)), 255);  // opaque middle
+  }
+
+  // Every text of the About window is whole: each label is at least as
+  // large as its text needs and lies inside the window, with the desktop's
+  // font and with a wider one.
+  void aboutTextsAreWhole_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("desktop font") << QString();
+    QTest::newRow("IPAGothic") << "IPAGothic";
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+  }
+  void aboutTextsAreWhole() {
+    QFETCH(QString, family);
+    Start();
+    const QFont saved = QApplication::font();
+    if (!family.isEmpty()) QApplication::setFont(QFont(family));
+    QStringList cut;
+    WhenModal([&] {
+      QVERIFY(Form5);
+      const QRect inside = Form5->rect();
+      for (QWidget* widget : std::initializer_list<QWidget*>{
+               Form5->Label1, Form5->Label2, Form5->Label3, Form5->Label4, Form5->Button1}) {
+        const QSize needed = widget->sizeHint();
+        if (widget->width() < needed.width() || widget->height() < needed.height() ||
+            !inside.contains(widget->geometry()))
+          cut.append(QStringLiteral("%1 %2x%3 at (%4, %5), needs %6x%7")
+                         .arg(widget->objectName())
+                         .arg(widget->width()).arg(widget->height())
+                         .arg(widget->x()).arg(widget->y())
+                         .arg(needed.width()).arg(needed.height()));
+      }
+      QCOMPARE(Form5->Label4->pos(), QPoint(160, 112));
+      Form5->reject();
+    });
+    Main->Version1Click();
+    QApplication::setFont(saved);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
   }
 
   void manualIsOneModelessWindowOnTop() {
