@@ -5,6 +5,7 @@
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,18 +57,25 @@ void TForm4::FormShow() {
   const int frame = frameGeometry().width() - geometry().width();
   resize(kOuterWidth - frame, height());
   WidthPending = frame == 0;
+  // Some window managers frame the window without moving or resizing the
+  // client: look for the frame a few times more, for two seconds at most.
+  for (int delay = 50; WidthPending && delay <= 2000; delay *= 2)
+    QTimer::singleShot(delay, this, [this] { ApplyFrameWidth(); });
+}
+
+void TForm4::ApplyFrameWidth() {
+  if (!WidthPending) return;
+  const int frame = frameGeometry().width() - geometry().width();
+  if (frame <= 0) return;
+  WidthPending = false;
+  resize(kOuterWidth - frame, height());
 }
 
 bool TForm4::event(QEvent* event) {
   const bool handled = QDialog::event(event);
-  if (WidthPending && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                       event->type() == QEvent::Expose)) {
-    const int frame = frameGeometry().width() - geometry().width();
-    if (frame > 0) {
-      WidthPending = false;
-      resize(kOuterWidth - frame, height());
-    }
-  }
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+      event->type() == QEvent::Expose)
+    ApplyFrameWidth();
   return handled;
 }
 
