@@ -1,5 +1,7 @@
 #include "AboutForm.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -52,12 +54,43 @@ TForm5::TForm5(TForm1* owner) : QDialog(owner) {
 
 void TForm5::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 
 void TForm5::FormShow() {
   Label3->setText(VersionLine(VersionInfo()));
   Label3->adjustSize();  // sized to its text
+  LayOutTexts();
+}
+
+void TForm5::LayOutTexts() {
+  // The labels keep their places and sizes where the texts fit them; a text
+  // that needs more room (another font, a larger scale) widens or lengthens
+  // its label, pushes the labels below it down, and the window grows to
+  // hold them and the button, so that no text is cut.
+  int bottom = 0;
+  int right = width();
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+    const QSize needed = label->sizeHint();
+    QRect box = label->geometry();
+    if (needed.width() > box.width()) {
+      box.setWidth(needed.width());
+      right = std::max(right, box.left() + box.width() + 8);
+    }
+    box.setHeight(std::max(box.height(), needed.height()));
+    if (box.top() < bottom) box.moveTop(bottom);
+    label->setGeometry(box);
+    bottom = box.bottom() + 1 + 4;
+  }
+  QRect button = Button1->geometry();
+  button.setSize(button.size().expandedTo(Button1->sizeHint()));
+  button.moveTop(std::max({button.top(), bottom + 12, Image1->geometry().bottom() + 1 + 16}));
+  Button1->setGeometry(button);
+  setFixedSize(std::max(width(), right), std::max(height(), button.bottom() + 1 + 15));
 }
 
 void TForm5::Button1Click() { accept(); }

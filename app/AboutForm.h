@@ -26,6 +26,12 @@ public slots:
   void FormShow();
   void Button1Click();
 
+  // Sizes the labels to their texts and the window to the labels.
+  void LayOutTexts();
+
 protected:
   void showEvent(QShowEvent* event) override;
+
+private:
+  bool Filled = false;  // FormShow has run
 };

@@ -11,6 +11,7 @@
 
 #include "MainForm.h"
 #include "QRPattern.h"
+#include "RadioTabFocus.h"
 #include "SymbolRaster.h"
 
 const QString TForm2::kVersionTooSmallMessage =
@@ -93,7 +94,11 @@ void TForm2::createControls() {
 
   setTabOrder(LabeledEdit1, ComboBox1);
   setTabOrder(ComboBox1, RadioButton1);
-  setTabOrder(RadioButton1, LabeledEdit2);
+  setTabOrder(RadioButton1, RadioButton2);
+  setTabOrder(RadioButton2, RadioButton3);
+  setTabOrder(RadioButton3, RadioButton4);
+  setTabOrder(RadioButton4, LabeledEdit2);
+  TabToCheckedButton({RadioButton1, RadioButton2, RadioButton3, RadioButton4});
   setTabOrder(LabeledEdit2, Button1);
   setTabOrder(Button1, Button2);
 
@@ -105,6 +110,10 @@ void TForm2::createControls() {
 
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 
@@ -123,24 +132,26 @@ void TForm2::LabeledEdit1Change() { Button1->setEnabled(!LabeledEdit1->text().is
 void TForm2::LabeledEdit2Change() { Button1->setEnabled(!LabeledEdit2->text().isEmpty()); }
 
 void TForm2::Button1Click() {
-  Owner->Data = LabeledEdit1->text();
-  Owner->QRVersion = ComboBox1->currentIndex();  // -1 without a selection: automatic
-  Owner->ECQuality = RadioButton1->isChecked()   ? 1
-                     : RadioButton2->isChecked() ? 2
-                     : RadioButton3->isChecked() ? 3
-                                                 : 4;
+  // The entries are checked and encoded before anything is written back: a
+  // refused OK leaves the main window's text, version, level, multiplier and
+  // symbol as they were, so that Cancel after it cancels everything.
+  const QString data = LabeledEdit1->text();
+  const int version = ComboBox1->currentIndex();  // -1 without a selection: automatic
+  const int level = RadioButton1->isChecked()   ? 1
+                    : RadioButton2->isChecked() ? 2
+                    : RadioButton3->isChecked() ? 3
+                                                : 4;
   bool converted = false;
   const int multiplier = LabeledEdit2->text().toInt(&converted, 10);
   if (!converted) {
     ShowMessage(this, QStringLiteral("'%1' is not a valid integer value").arg(LabeledEdit2->text()));
     return;
   }
-  const int previousMultiplier = Owner->Multiplier;
-  Owner->Multiplier = multiplier;
 
-  const int result =
-      Owner->QRPattern->CreateQRPattern(Owner->Data.toStdU16String(), 0, Owner->QRVersion,
-                                        Owner->ECQuality);
+  // A second encoder of the same code page builds the new symbol; the main
+  // window's encoder keeps its symbol until this one is accepted.
+  std::unique_ptr<TQRPattern> candidate = Owner->NewEncoder();
+  const int result = candidate->CreateQRPattern(data.toStdU16String(), 0, version, level);
   if (result == QRResultVersionTooSmall) {
     ShowMessage(this, kVersionTooSmallMessage);
     return;
@@ -155,11 +166,9 @@ void TForm2::Button1Click() {
     return;
   }
   if (result == QRResultOK) {
-    int mode = 0, version = 0, moduleCount = 0;
-    Owner->QRPattern->GetQRModeSize(mode, version, moduleCount);
+    int mode = 0, symbolVersion = 0, moduleCount = 0;
+    candidate->GetQRModeSize(mode, symbolVersion, moduleCount);
     if (!SymbolSideDrawable(moduleCount, multiplier)) {
-      // The new symbol stands; only the multiplier is refused.
-      Owner->Multiplier = previousMultiplier;
       const qint64 side = SymbolSide64(moduleCount, multiplier);
       ShowMessage(this, QStringLiteral("A multiplier of %1 would make the image %2 x %2 pixels, "
                                        "larger than the %3 pixels a side that can be drawn. "
@@ -171,6 +180,11 @@ void TForm2::Button1Click() {
       return;
     }
   }
+  Owner->Data = data;
+  Owner->QRVersion = version;
+  Owner->ECQuality = level;
+  Owner->Multiplier = multiplier;
+  Owner->QRPattern = std::move(candidate);
   accept();
 }
 

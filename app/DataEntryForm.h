@@ -46,6 +46,9 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  bool Filled = false;  // FormShow has run
+
+private:
   void createControls();
   QLabel* createEditLabel(const QString& caption, QLineEdit* edit);
 

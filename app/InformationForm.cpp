@@ -40,6 +40,10 @@ TForm6::TForm6(TForm1* owner) : QDialog(owner), Owner(owner) {
 
 void TForm6::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 

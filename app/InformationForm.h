@@ -24,5 +24,8 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  bool Filled = false;  // FormShow has run
+
+private:
   TForm1* Owner;
 };

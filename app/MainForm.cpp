@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -26,6 +27,7 @@
 #include "ManualForm.h"
 #include "PrintForm.h"
 #include "QRPattern.h"
+#include "ReplacedCharacters.h"
 #include "SettingsFile.h"
 #include "SymbolRender.h"
 #include "VersionInfo.h"
@@ -39,6 +41,17 @@ TForm6* Form6 = nullptr;
 
 namespace {
 const QString kCaption = QStringLiteral("Squarewise");
+
+// The application's style, with Alt alone moving the keyboard to the menu
+// bar (some styles leave that to the desktop).
+class TAltNavigationStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 constexpr int kClientWidth = 542;   // scroll box and status bar, without the menu
 constexpr int kClientHeight = 377;
 }  // namespace
@@ -81,25 +94,25 @@ void TForm1::createActions() {
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, handler);
   };
-  make(ExportFile1, "ExportFile1", QStringLiteral("Export File..."), {}, &TForm1::ExportFile1Click);
-  make(PageSetup1, "PageSetup1", QStringLiteral("Page Setup..."), {}, &TForm1::PageSetup1Click);
-  make(Print1, "Print1", QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+  make(ExportFile1, "ExportFile1", QStringLiteral("&Export File..."), {}, &TForm1::ExportFile1Click);
+  make(PageSetup1, "PageSetup1", QStringLiteral("Page Set&up..."), {}, &TForm1::PageSetup1Click);
+  make(Print1, "Print1", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
        &TForm1::Print1Click);
-  make(Exit1, "Exit1", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+  make(Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
        &TForm1::Exit1Click);
-  make(Copy1, "Copy1", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  make(Copy1, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &TForm1::Copy1Click);
-  make(SetData1, "SetData1", QStringLiteral("Set Data..."), {}, &TForm1::SetData1Click);
-  make(Information1, "Information1", QStringLiteral("Information"), {},
+  make(SetData1, "SetData1", QStringLiteral("&Set Data..."), {}, &TForm1::SetData1Click);
+  make(Information1, "Information1", QStringLiteral("&Information"), {},
        &TForm1::Information1Click);
-  make(ReadManual1, "ReadManual1", QStringLiteral("Manual"), {}, &TForm1::ReadManual1Click);
-  make(Version1, "Version1", QStringLiteral("Version"), {}, &TForm1::Version1Click);
+  make(ReadManual1, "ReadManual1", QStringLiteral("&Manual"), {}, &TForm1::ReadManual1Click);
+  make(Version1, "Version1", QStringLiteral("&Version"), {}, &TForm1::Version1Click);
 }
 
 void TForm1::createMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
   file->addAction(ExportFile1);
   file->addSeparator();
@@ -107,17 +120,30 @@ void TForm1::createMenus() {
   file->addAction(Print1);
   file->addSeparator();
   file->addAction(Exit1);
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
   edit->addAction(Copy1);
-  QMenu* configure = bar->addMenu(QStringLiteral("Configure"));
+  QMenu* configure = bar->addMenu(QStringLiteral("&Configure"));
   configure->setObjectName(QStringLiteral("Configure1"));
   configure->addAction(SetData1);
   configure->addAction(Information1);
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(ReadManual1);
   help->addAction(Version1);
+
+  // The captions carry the usual mnemonics (Alt+F opens "File"). Alt alone
+  // puts the keyboard on the menu bar whatever the widget style says, and
+  // F10 opens the first menu, as on other Linux desktops.
+  auto* altNavigation = new TAltNavigationStyle;
+  altNavigation->setParent(bar);
+  bar->setStyle(altNavigation);
+  auto* openMenuBar = new QAction(this);
+  openMenuBar->setObjectName(QStringLiteral("OpenMenuBar"));
+  openMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+  connect(openMenuBar, &QAction::triggered, bar,
+          [bar, file] { bar->setActiveAction(file->menuAction()); });
+  addAction(openMenuBar);
 }
 
 void TForm1::createStatusBar() {
@@ -131,8 +157,11 @@ void TForm1::createStatusBar() {
   StatusPanel1 = new QLabel(StatusBar1);
   StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
   StatusPanel1->setFixedWidth(50);
+  StatusReplacements = new QLabel(StatusBar1);
+  StatusReplacements->setObjectName(QStringLiteral("StatusReplacements"));
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
+  StatusBar1->addWidget(StatusReplacements, 1);
 }
 
 void TForm1::createSymbolArea() {
@@ -154,9 +183,39 @@ QString TForm1::SettingsFilePath() const {
   return DocumentsFolder + QStringLiteral("/Squarewise/config.txt");
 }
 
+std::unique_ptr<TQRPattern> TForm1::NewEncoder() const {
+  auto encoder = std::make_unique<TQRPattern>();
+  if (CodePage != 0) encoder->SetCodePage(CodePage);
+  return encoder;
+}
+
 QPrinter& TForm1::Printer() {
-  if (!PrinterObject) PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!PrinterObject) {
+    PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The job's name from the start, so that the file name Page Setup
+    // proposes is the one the job is written to.
+    PrinterObject->setDocName(TForm3::kJobTitle);
+  }
   return *PrinterObject;
+}
+
+void TForm1::RenewPrinter() {
+  if (!PrinterObject) return;
+  const QPrinter& old = *PrinterObject;
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat) fresh->setPrinterName(old.printerName());
+  fresh->setOutputFileName(old.outputFileName());
+  fresh->setResolution(old.resolution());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setFullPage(old.fullPage());
+  fresh->setCopyCount(old.copyCount());
+  fresh->setCollateCopies(old.collateCopies());
+  fresh->setColorMode(old.colorMode());
+  fresh->setDuplex(old.duplex());
+  fresh->setPageOrder(old.pageOrder());
+  fresh->setDocName(old.docName());
+  PrinterObject = std::move(fresh);
 }
 
 QFileDialog& TForm1::SaveDialog1() {
@@ -190,8 +249,7 @@ void TForm1::FormShow() {
   const QString path = SettingsFilePath();
   if (!path.isEmpty() && QFileInfo::exists(path)) loadfile(path);
 
-  QRPattern = std::make_unique<TQRPattern>();
-  if (CodePage != 0) QRPattern->SetCodePage(CodePage);
+  QRPattern = NewEncoder();
   // A saved text that does not fit the saved version (or an out-of-range
   // level from the file) leaves no complete symbol: the window shows a
   // white square, and no message is due at start-up.
@@ -259,6 +317,14 @@ void TForm1::RefreshSymbol() {
     default: break;
   }
   StatusPanel0->setText(QStringLiteral("Version:") + QString::number(version) + suffix);
+  // Characters the code page cannot hold were encoded as "?": said for as
+  // long as this symbol is shown, whether it came from OK or the settings.
+  const int replaced = QRPattern->Ready ? int(QRPattern->GetReplacements().Count) : 0;
+  StatusReplacements->setText(ReplacedCharactersText(replaced, QRPattern->GetCodePage()));
+  StatusReplacements->setToolTip(
+      replaced ? QStringLiteral("The symbol holds \"?\" in place of these characters, as the "
+                                "8-bit code page of this system cannot represent them.")
+               : QString());
   PaintBox1->update();
 }
 

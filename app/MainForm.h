@@ -69,6 +69,9 @@ public:
   QStatusBar* StatusBar1 = nullptr;
   QLabel* StatusPanel0 = nullptr;  // panel 0 of StatusBar1: version and mode
   QLabel* StatusPanel1 = nullptr;  // panel 1: always empty
+  // After the two panels: how many characters of the shown symbol's text the
+  // code page could not hold; empty when none were replaced.
+  QLabel* StatusReplacements = nullptr;
   QAction* ExportFile1 = nullptr;
   QAction* PageSetup1 = nullptr;
   QAction* Print1 = nullptr;
@@ -81,8 +84,15 @@ public:
 
   // <Documents>/Squarewise/config.txt, or empty when Documents is unknown.
   QString SettingsFilePath() const;
+  // A new encoder converting texts to the same code page as QRPattern.
+  std::unique_ptr<TQRPattern> NewEncoder() const;
+
   // The printer of the run (page setup and printing), made on first use.
   QPrinter& Printer();
+  // Replaces the printer with a fresh one holding the same choices (printer
+  // or output file, page, resolution, copies): for a printer that a failed
+  // job left active, which would take no new choice.
+  void RenewPrinter();
   // The save dialog of the bitmap export, made on first use; it keeps the
   // last folder and file name for the rest of the run.
   QFileDialog& SaveDialog1();

@@ -1,7 +1,11 @@
 #include "ManualForm.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QHideEvent>
 #include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,14 +40,43 @@ TForm4::TForm4(QWidget* owner) : QDialog(owner) {
 
 void TForm4::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FormShow();
+  // Only a show by the program sets the width; the window system's show
+  // after a restore from minimised keeps the width the user gave it.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TForm4::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) WidthPending = false;
 }
 
 void TForm4::FormShow() {
-  // The outer width includes the window frame, known once the window has
-  // been mapped; before that the frame counts as zero.
+  // The outer width includes the window frame, which a window manager adds
+  // only after the window is mapped: until the frame is known the width is
+  // set again each time the window system moves or frames the window.
   const int frame = frameGeometry().width() - geometry().width();
   resize(kOuterWidth - frame, height());
+  WidthPending = frame == 0;
+  // Some window managers frame the window without moving or resizing the
+  // client: look for the frame a few times more, for two seconds at most.
+  for (int delay = 50; WidthPending && delay <= 2000; delay *= 2)
+    QTimer::singleShot(delay, this, [this] { ApplyFrameWidth(); });
+}
+
+void TForm4::ApplyFrameWidth() {
+  if (!WidthPending) return;
+  const int frame = frameGeometry().width() - geometry().width();
+  if (frame <= 0) return;
+  WidthPending = false;
+  resize(kOuterWidth - frame, height());
+}
+
+bool TForm4::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+      event->type() == QEvent::Expose)
+    ApplyFrameWidth();
+  return handled;
 }
 
 QStringList TForm4::ManualLines() {

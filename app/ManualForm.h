@@ -21,5 +21,14 @@ public slots:
   void FormShow();
 
 protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  // Sets the outer width once the frame is known, while WidthPending.
+  void ApplyFrameWidth();
+  // The window was shown before its frame was known: its outer width is set
+  // once the window manager has framed it.
+  bool WidthPending = false;
 };

@@ -18,6 +18,7 @@
 #include "MainForm.h"
 #include "PrintLayout.h"
 #include "QRPattern.h"
+#include "RadioTabFocus.h"
 
 const QString TForm3::kNotANumberMessage = QStringLiteral("入力は数値でなければなりません！");
 const QString TForm3::kJobTitle = QStringLiteral("Squarewise");
@@ -82,6 +83,13 @@ QString PrinterFailure(const QPrinter& printer) {
 // error set, when the printer does not start or finish the job.
 bool PrintPage(QPrinter& printer, const std::vector<SDotRect>& rects, QString& error) {
   printer.setDocName(TForm3::kJobTitle);
+  // Without a printer or an output file Qt's PDF engine refuses the job but
+  // stays active, and an active printer takes no new output file: such a
+  // job is refused before it starts.
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    error = PrinterFailure(printer);
+    return false;
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
     error = PrinterFailure(printer);
@@ -207,7 +215,9 @@ void TForm3::createControls() {
   setTabOrder(LabeledEdit1, LabeledEdit2);
   setTabOrder(LabeledEdit2, LabeledEdit3);
   setTabOrder(LabeledEdit3, RadioButton[0]);
-  setTabOrder(RadioButton[0], Button1);
+  for (int tag = 1; tag < kPrintPositions; ++tag) setTabOrder(RadioButton[tag - 1], RadioButton[tag]);
+  setTabOrder(RadioButton[kPrintPositions - 1], Button1);
+  TabToCheckedButton(QList<QRadioButton*>(RadioButton, RadioButton + kPrintPositions));
   setTabOrder(Button1, Button2);
 
   connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -216,6 +226,10 @@ void TForm3::createControls() {
 
 void TForm3::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Filled once, when the dialog is opened: a later show (a restore after
+  // minimising) keeps what the user has typed.
+  if (Filled) return;
+  Filled = true;
   FormShow();
 }
 
@@ -271,6 +285,9 @@ void TForm3::Button1Click() {
       Owner->QRPattern ? DarkModuleDotRects(layout, *Owner->QRPattern) : std::vector<SDotRect>();
   QString error;
   if (!PrintPage(printer, rects, error)) {
+    // A job that failed leaves the printer as it was before it, ready for
+    // the next Page Setup and the next job.
+    if (printer.printerState() == QPrinter::Active) Owner->RenewPrinter();
     hourglass.Restore();
     ShowMessage(this, error);
     return;

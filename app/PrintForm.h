@@ -49,6 +49,9 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  bool Filled = false;  // FormShow has run
+
+private:
   void createControls();
   void createPositionButtons();
   QLineEdit* createLabeledEdit(const char* name, const QString& caption, const QRect& box,

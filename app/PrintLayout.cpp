@@ -67,12 +67,25 @@ TPrintLayoutResult ComputePrintLayout(const SPrintRequest& request, SPrintLayout
   return TPrintLayoutResult::Ok;
 }
 
+namespace {
+
+// The first dot of module column (or row) index, counted from the page's
+// edge: the quiet zone of 4 modules, the anchor and the offset, truncated.
+int ModuleStart(int index, double moduleSize, int anchor, int offset) {
+  return int((index + 4) * moduleSize + anchor + offset);
+}
+
+}  // namespace
+
 SDotRect ModuleDotRect(const SPrintLayout& layout, int row, int column) {
+  // A module ends where the next one starts, by the same expression, so that
+  // modules tile without gaps or overlaps whatever fraction of a dot a
+  // module is; the last one ends where the quiet zone after it starts.
   SDotRect rect;
-  rect.X0 = int((column + 4) * layout.ModuleWidth + layout.Left + layout.OffsetX);
-  rect.Y0 = int((row + 4) * layout.ModuleHeight + layout.Top + layout.OffsetY);
-  rect.X1 = int(rect.X0 + layout.ModuleWidth);
-  rect.Y1 = int(rect.Y0 + layout.ModuleHeight);
+  rect.X0 = ModuleStart(column, layout.ModuleWidth, layout.Left, layout.OffsetX);
+  rect.Y0 = ModuleStart(row, layout.ModuleHeight, layout.Top, layout.OffsetY);
+  rect.X1 = ModuleStart(column + 1, layout.ModuleWidth, layout.Left, layout.OffsetX);
+  rect.Y1 = ModuleStart(row + 1, layout.ModuleHeight, layout.Top, layout.OffsetY);
   return rect;
 }
 

@@ -66,8 +66,9 @@ enum class TPrintLayoutResult {
 TPrintLayoutResult ComputePrintLayout(const SPrintRequest& request, SPrintLayout& layout);
 
 // The rectangle of the module at (row, column), 0-based from the top left.
-// Each edge is truncated from the module's own start, so two neighbouring
-// dark modules may have a blank dot between them.
+// Each edge is the truncated start of a module (or of the quiet zone after
+// the last one): a module ends where its neighbour starts, so neighbouring
+// dark modules share their boundary and print without a blank dot between.
 SDotRect ModuleDotRect(const SPrintLayout& layout, int row, int column);
 
 // The rectangles of the dark modules of pattern's finished symbol, row by

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -23,22 +24,41 @@ QString Decimal(int value, int width = 0) {
 
 bool IsBlank(QChar c) { return c.unicode() <= 32; }
 
+// One line of the file without its ending, and the ending ("\r\n", "\n",
+// "\r", or empty for a last line without one).
+struct SLine {
+  QString Text;
+  QString Ending;
+};
+
 // The file's lines: a line ends at CR LF, at LF or at a lone CR. A last line
 // without an ending counts; an ending at the very end adds no empty line.
-QStringList SplitLines(const QString& text) {
-  QStringList lines;
+QList<SLine> SplitLines(const QString& text) {
+  QList<SLine> lines;
   qsizetype start = 0;
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = text.at(i);
     if (c == u'\r' || c == u'\n') {
-      lines.append(text.mid(start, i - start));
+      const qsizetype end = i;
       if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+      lines.append({text.mid(start, end - start), text.mid(end, i + 1 - end)});
       start = i + 1;
     }
   }
-  if (start < n) lines.append(text.mid(start));
+  if (start < n) lines.append({text.mid(start), QString()});
   return lines;
+}
+
+// The line that ends the text block: "$END", or where a line of the text
+// itself reads "$END" in any letter case, the first of "$END1", "$END2", ...
+// that no line of the text reads.
+QString BlockTerminator(const QString& data) {
+  QStringList upper;
+  for (const SLine& line : SplitLines(data)) upper.append(line.Text.toUpper());
+  QString terminator = QStringLiteral("$END");
+  for (int k = 1; upper.contains(terminator); ++k) terminator = QStringLiteral("$END%1").arg(k);
+  return terminator;
 }
 
 // A decimal integer with an optional sign, nothing else, within int.
@@ -132,14 +152,25 @@ QStringList SplitSettingsFields(const QString& line) {
 }
 
 QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
+  // The text block: "$DATA", the text, and a line that ends the block. The
+  // text is written as it stands, its own line breaks (CR LF, LF or CR)
+  // included, followed by the file's CR LF; the reader joins the block's
+  // lines with the endings they had, so every text comes back byte for byte
+  // and a one-line text is written exactly as it always was. Only a text
+  // with a line that reads "$END" in any letter case names another end
+  // line on the "$DATA" line: "$DATA,$END1" ... "$END1".
+  const QString terminator = BlockTerminator(s.Data);
+  const QString dataLine = terminator == QLatin1String("$END")
+                               ? QStringLiteral("$DATA")
+                               : QStringLiteral("$DATA,") + terminator;
   const QStringList lines = {
       QStringLiteral("$SQUAREWISE,") + Decimal(versionInfo, 8),
       QStringLiteral("$QRVERSION,") + Decimal(s.QRVersion),
       QStringLiteral("$ECQUALITY,") + Decimal(s.ECQuality),
       QStringLiteral("$MULTIPLIER,") + Decimal(s.Multiplier),
-      QStringLiteral("$DATA"),
+      dataLine,
       s.Data,
-      QStringLiteral("$END"),
+      terminator,
       QStringLiteral("$MPI,") + FormatExponent15(s.MPI),
       QStringLiteral("$PRPOSITION,") + Decimal(s.PrPosition),
       QStringLiteral("$PROFFSETX,") + FormatExponent15(s.PrOffsetX),
@@ -156,20 +187,31 @@ QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
 void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
   QByteArray bytes = fileBytes;
   if (bytes.startsWith(kByteOrderMark)) bytes.remove(0, kByteOrderMark.size());
-  const QStringList lines = SplitLines(QString::fromUtf8(bytes));
+  const QList<SLine> lines = SplitLines(QString::fromUtf8(bytes));
   if (lines.isEmpty()) return;
-  const QStringList head = SplitSettingsFields(lines.first());
+  const QStringList head = SplitSettingsFields(lines.first().Text);
   if (head.isEmpty() || head.first().toUpper() != QLatin1String("$SQUAREWISE")) return;
 
   const qsizetype n = lines.size();
   for (qsizetype i = 1; i < n; ++i) {
-    const QStringList fields = SplitSettingsFields(lines.at(i));
+    const QStringList fields = SplitSettingsFields(lines.at(i).Text);
     if (fields.isEmpty()) continue;
     const QString key = fields.first().toUpper();
     if (key == QLatin1String("$DATA")) {
-      // Every line of the block replaces the text; the block ends at a line
-      // that reads "$END" in any letter case, or at the end of the file.
-      for (++i; i < n && lines.at(i).toUpper() != QLatin1String("$END"); ++i) s.Data = lines.at(i);
+      // The block ends at a line that reads its end line ("$END" unless the
+      // "$DATA" line names another) in any letter case, or at the end of the
+      // file. Its lines are joined with the endings they had in the file,
+      // the last one's ending left out; an empty block keeps the text.
+      const QString terminator =
+          fields.size() >= 2 && !fields.at(1).isEmpty() ? fields.at(1).toUpper() : QStringLiteral("$END");
+      QString text;
+      bool any = false;
+      for (++i; i < n && lines.at(i).Text.toUpper() != terminator; ++i) {
+        if (any) text += lines.at(i - 1).Ending;
+        text += lines.at(i).Text;
+        any = true;
+      }
+      if (any) s.Data = text;
       continue;
     }
     if (fields.size() < 2) continue;

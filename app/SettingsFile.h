@@ -3,7 +3,10 @@
 //
 // Format: UTF-8 with a byte order mark, lines ended by CR LF, one key record a
 // line ("$KEY,value"), the first being "$SQUAREWISE" with the packed program
-// version, and the text between a "$DATA" line and an "$END" line.
+// version, and the text between a "$DATA" line and an "$END" line. The text
+// keeps its own line breaks, and a text with a line reading "$END" ends at
+// the line the "$DATA" line names ("$DATA,$END1" ... "$END1"); see
+// FormatSettingsFile.
 #pragma once
 
 #include <QByteArray>
@@ -24,15 +27,17 @@ struct SSettings {
 };
 
 // The whole file as savefile writes it: byte order mark, eleven lines (more
-// when Data holds line breaks), each ended by CR LF. Numbers never depend on
-// the user's locale: "%15.8E" always has a point.
+// when Data holds line breaks, which are written as they stand), each ended
+// by CR LF. Numbers never depend on the user's locale: "%15.8E" always has
+// a point. ParseSettingsFile reads every text back byte for byte.
 QByteArray FormatSettingsFile(const SSettings& settings, int versionInfo);
 
 // Reads a file's bytes into settings. A file whose first key is not
 // "$SQUAREWISE" changes nothing. Lines that cannot be used (blank, unknown
 // key, a known key without a value or with a value that is not a number of
-// the expected kind) are skipped; the values read so far stand. A text block
-// that the file ends inside keeps the text read so far.
+// the expected kind) are skipped; the values read so far stand. The lines of
+// a text block are joined with the line endings they had in the file. A text
+// block that the file ends inside keeps the text read so far.
 void ParseSettingsFile(const QByteArray& bytes, SSettings& settings);
 
 // Splits one key line into fields: a field ends at a comma or at a blank

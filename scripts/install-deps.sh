@@ -10,7 +10,7 @@ packages="
   libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools
   libqrencode-dev qrencode libqrcodegencpp-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth poppler-utils libxcb1-dev
+  xvfb xauth xdotool poppler-utils libxcb1-dev
   clang libclang-rt-14-dev valgrind time
 "
 

@@ -10,7 +10,9 @@
 #  4. after the program is killed, its stale lock does not block the next
 #     start, which reads the settings back;
 #  5. a close request sent the moment the window is mapped ends the program
-#     and writes the settings.
+#     and writes the settings;
+#  6. a refused OK in Set Data, Cancel and close leave the screen and the
+#     settings file as they were.
 #
 # Every wait is bounded: a program that does not show its window or does
 # not end fails the test with what did not happen, and leaves a screenshot
@@ -166,4 +168,41 @@ wait_exit 30 "a close request sent as soon as the window was mapped"
 grep -q '^\$MPI, 7.20000000E+01' "$settings" && grep -q '^\$MULTIPLIER,5' "$settings" &&
   grep -q '^Closed early' "$settings" || fail "the settings were not written at an early close"
 echo "early close: program ended, settings written"
+
+# 6. A refused OK in Set Data, then Cancel, then close: the symbol on the
+#    screen and the settings file are those from before the dialog opened.
+#    Driven from the keyboard with xdotool (Alt+C, S opens Set Data).
+if command -v xdotool >/dev/null 2>&1; then
+  visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+  cp "$settings" "$work/settings-before"
+  start refusal
+  wait_window "the start for the refused OK"
+  retry 100 decode_screen end_to_end_before_refusal.png || fail "no symbol before the refused OK"
+  before=$(cat "$work/decoded")
+  xdotool search --onlyvisible --name '^Squarewise$' windowfocus --sync
+  xdotool key --clearmodifiers alt+c s
+  "$xtool" wait Configuration 30 "$first" || fail "Alt+C, S opened no Configuration dialog"
+  # A text that does not fit version 1, with version 1 chosen: OK is refused.
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 'HELLO WORLD 0123456789 HELLO'
+  xdotool key Tab 1 Return
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Squarewise\$' | wc -l) -ge 2 ]" ||
+    fail "the refused OK showed no message"
+  xdotool key Return
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Squarewise\$' | wc -l) -eq 1 ]" ||
+    fail "the message did not close"
+  [ "$(visible Configuration)" -eq 1 ] || fail "the dialog did not stay open after the refused OK"
+  xdotool key Escape
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Configuration\$' | wc -l) -eq 0 ]" ||
+    fail "Cancel did not close the dialog"
+  retry 100 decode_screen end_to_end_after_cancel.png || fail "no symbol after Cancel"
+  [ "$(cat "$work/decoded")" = "$before" ] ||
+    fail "after Cancel the screen shows '$(cat "$work/decoded")', not '$before'"
+  "$xtool" close Squarewise "$first" || fail "the close request could not be sent"
+  wait_exit 30 "closing the window after Cancel"
+  cmp "$settings" "$work/settings-before" || fail "Cancel after a refused OK changed the settings file"
+  echo "refused OK, Cancel: screen and settings file as before"
+else
+  echo "xdotool not found: the refused OK step is skipped"
+fi
 echo "PASS"

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -38,12 +39,12 @@ QByteArray Zbar(const QString& path) {
   return zbar.readAllStandardOutput();
 }
 
-// The page as pdftoppm rasterises the PDF at 600 dpi, without smoothing
-// the edges: an 8-bit grey image, or a null one with reason set.
-QImage RasterisePdf(const QString& pdf, const QString& prefix, QString& reason) {
+// The page as pdftoppm rasterises the PDF at dpi dots per inch, without
+// smoothing the edges: an 8-bit grey image, or a null one with reason set.
+QImage RasterisePdf(const QString& pdf, const QString& prefix, int dpi, QString& reason) {
   QProcess run;
-  run.start(QStringLiteral("pdftoppm"),
-            {"-r", "600", "-gray", "-aa", "no", "-aaVector", "no", "-singlefile", pdf, prefix});
+  run.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-gray", "-aa", "no",
+                                         "-aaVector", "no", "-singlefile", pdf, prefix});
   if (!run.waitForFinished(120000) || run.exitCode() != 0) {
     reason = QString::fromLocal8Bit(run.readAllStandardError());
     return QImage();
@@ -67,29 +68,6 @@ QImage PageByRects(QSize size, const std::vector<SDotRect>& rects) {
 
 // Whether the dot at (x, y) of an 8-bit grey page is dark.
 bool Dark(const QImage& grey, int x, int y) { return grey.constScanLine(y)[x] < 128; }
-
-// The page with every blank dot between two dark dots, across or down,
-// made dark: what a printer's ink spreading by one dot does to a gap of one
-// dot.
-QImage CloseOneDotGaps(const QImage& grey) {
-  QImage across = grey.copy();
-  for (int y = 0; y < grey.height(); ++y) {
-    const uchar* in = grey.constScanLine(y);
-    uchar* out = across.scanLine(y);
-    for (int x = 1; x + 1 < grey.width(); ++x)
-      if (in[x] >= 128 && in[x - 1] < 128 && in[x + 1] < 128) out[x] = 0;
-  }
-  QImage closed = across.copy();
-  for (int y = 1; y + 1 < grey.height(); ++y) {
-    const uchar* above = across.constScanLine(y - 1);
-    const uchar* in = across.constScanLine(y);
-    const uchar* below = across.constScanLine(y + 1);
-    uchar* out = closed.scanLine(y);
-    for (int x = 0; x < grey.width(); ++x)
-      if (in[x] >= 128 && above[x] < 128 && below[x] < 128) out[x] = 0;
-  }
-  return closed;
-}
 
 // The smallest rectangle holding every pixel darker than mid grey.
 QRect DarkBounds(const QImage& grey) {
@@ -181,14 +159,14 @@ private:
     Main->ExportFile1->trigger();
   }
 
-  // The run's printer writing a PDF file: 600 dpi, a page of 8 x 11 inches
-  // (4800 x 6600 dots) without margins.
-  void UsePdfPrinter(const QString& file) {
+  // The run's printer writing a PDF file at dpi dots per inch on a page of
+  // 4800 x 6600 dots without margins (8 x 11 inches at 600 dpi).
+  void UsePdfPrinter(const QString& file, int dpi = 600) {
     QPrinter& printer = Main->Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    printer.setResolution(600);
-    printer.setPageSize(QPageSize(QSizeF(8, 11), QPageSize::Inch));
+    printer.setResolution(dpi);
+    printer.setPageSize(QPageSize(QSizeF(4800.0 / dpi, 6600.0 / dpi), QPageSize::Inch));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QCOMPARE(printer.width(), 4800);
@@ -452,6 +430,46 @@ private slots:
     QVERIFY(PrintSettings() == before);
   }
 
+  // Minimising and restoring the print dialog keeps what was typed and the
+  // position clicked.
+  void restoreKeepsThePrintDialogEntries() {
+    Start();
+    Print([](TForm3& dialog) {
+      QTest::mouseClick(dialog.RadioButton[6], Qt::LeftButton);
+      dialog.LabeledEdit1->setText("150");
+      dialog.LabeledEdit2->setText("3");
+      dialog.LabeledEdit3->setText("-4");
+      dialog.showMinimized();
+      QTRY_VERIFY_WITH_TIMEOUT(dialog.isMinimized(), 5000);
+      dialog.showNormal();
+      QTRY_VERIFY_WITH_TIMEOUT(!dialog.isMinimized(), 5000);
+      QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("150"));
+      QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("3"));
+      QCOMPARE(dialog.LabeledEdit3->text(), QStringLiteral("-4"));
+      QCOMPARE(dialog.SelectedPosition, 6);
+      QVERIFY(dialog.RadioButton[6]->isChecked());
+      dialog.reject();
+    });
+  }
+
+  // Tab: the three edits, the checked position, Print, Cancel.
+  void tabOrderOfThePrintDialog() {
+    Start();
+    Main->PrPosition = 6;
+    QStringList order;
+    Print([&](TForm3& dialog) {
+      for (int i = 0; i < 7; ++i) {
+        QWidget* focus = dialog.focusWidget();
+        QVERIFY(focus);
+        order.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+      }
+      dialog.reject();
+    });
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "RadioButton7",
+                                 "Button1", "Button2", "LabeledEdit1"}));
+  }
+
   void refusedEntriesKeepTheDialogOpen_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("density");
@@ -525,44 +543,134 @@ private slots:
     QVERIFY(QDir(Folder->path()).isEmpty());
   }
 
+  // A job that failed leaves the run's printer as it was, and the output
+  // file chosen in Page Setup is the one the next job writes: Page Setup
+  // picks "Print to File (PDF)" with a file name, and the page written there
+  // scans. (The name Page Setup proposes by itself is a folder under the
+  // offscreen platform; under X it is <folder>/Squarewise.pdf.)
+  void pageSetupFileIsWrittenAfterAFailedJob_data() {
+    QTest::addColumn<bool>("failFirst");
+    QTest::newRow("after a failed job") << true;
+    QTest::newRow("first job") << false;
+  }
+  void pageSetupFileIsWrittenAfterAFailedJob() {
+    QFETCH(bool, failFirst);
+    Start();
+    Encode("Squarewise", 0, 2, 2);
+    TMessageWatcher messages;
+    auto printAt100 = [this] {
+      Print([](TForm3& dialog) {
+        dialog.LabeledEdit1->setText("100");
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();
+      });
+    };
+    if (failFirst) {
+      // No printer and no output file: the job cannot start.
+      UsePdfPrinter(QString());
+      printAt100();
+      QCOMPARE(messages.Texts.size(), 1);
+      QVERIFY2(messages.Texts[0].contains("Page Setup"), qPrintable(messages.Texts[0]));
+      QCOMPARE(Main->Printer().printerState(), QPrinter::Idle);
+    }
+
+    const QString typed = Folder->filePath("chosen.pdf");
+    QString shown;
+    bool accepted = false;
+    WhenModal([&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      auto* filename = dialog->findChild<QLineEdit*>("filename");
+      QVERIFY(printers && filename);
+      const int toFile = printers->findText("Print to File (PDF)");
+      QVERIFY(toFile >= 0);
+      printers->setCurrentIndex(toFile);
+      filename->setText(typed);
+      shown = filename->text();
+      dialog->accept();
+      accepted = true;
+    });
+    Main->PageSetup1->trigger();
+    QVERIFY(accepted);
+    QFile::remove(shown);
+
+    printAt100();
+    QCOMPARE(messages.Texts.size(), failFirst ? 1 : 0);
+    QVERIFY2(QFileInfo::exists(shown), qPrintable("nothing written at " + shown));
+    QCOMPARE(Main->MPI, 100.0);
+    QString reason;
+    const QString prefix = Folder->filePath("chosen");
+    // 300 dpi: 3 dots a module, and a page of the default size that QImage
+    // still loads.
+    const QImage page = RasterisePdf(shown, prefix, 300, reason);
+    QFile::remove(shown);
+    QVERIFY2(!page.isNull(), qPrintable(reason));
+    const QRect dark = DarkBounds(page);
+    const int quiet = 4 * 300 / 100;
+    const SDecoded decoded = DecodeImage(page.copy(dark.adjusted(-quiet, -quiet, quiet, quiet)));
+    QVERIFY(decoded.Ok);
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), QByteArray("Squarewise"));
+  }
+
   // The real job: the dialog prints to a PDF file, pdftoppm rasterises it
-  // at 600 dpi, the dots are compared with the layout and zbarimg reads the
-  // page.
+  // at the printer's resolution, the dots are compared with the layout, and
+  // zxing-cpp and zbarimg read the bare page, where a module that is not a
+  // whole number of dots must still meet its neighbours without a gap.
   void printedPageHasTheDotsAndScans_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("level");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("density");
     QTest::addColumn<QString>("offsetX");
     QTest::addColumn<QString>("offsetY");
     QTest::addColumn<QRect>("firstModule");  // dots of module (0, 0); empty for a blank page
     QTest::addColumn<QRect>("darkBounds");   // all dark dots of the page
-    // Version 1 at 72 modules per inch: 8.33 dots a module, columns 0, 1, 2
-    // at dots 33..40, 41..48, 50..57; the last module column 20 at 233..240
-    // less the quiet zone: dark dots 33..207.
-    QTest::newRow("top left, 72/inch") << QLocale::c() << "Squarewise" << 2 << 0 << "72" << "0" << "0"
-                                       << QRect(QPoint(33, 33), QPoint(40, 40))
-                                       << QRect(QPoint(33, 33), QPoint(207, 207));
+    // Version 1 at 72 modules per inch and 600 dpi: 8.33 dots a module,
+    // columns 0, 1, 2 at dots 33..40, 41..49, 50..57; module column 20 at
+    // 200..207 ends the dark dots.
+    QTest::newRow("top left, 72/inch, 600 dpi")
+        << QLocale::c() << "Squarewise" << 2 << 600 << 0 << "72" << "0" << "0"
+        << QRect(QPoint(33, 33), QPoint(40, 40)) << QRect(QPoint(33, 33), QPoint(207, 207));
     // Centre of 4800 x 6600: left 2279, top 3179; 10 mm = 236 dots right,
     // -5,5 mm = -129 dots up.
-    QTest::newRow("centre, offsets, German")
-        << QLocale(QLocale::German, QLocale::Germany) << "Squarewise" << 2 << 4 << "72" << "10"
-        << "-5,5" << QRect(QPoint(2548, 3083), QPoint(2555, 3090))
+    QTest::newRow("centre, offsets, German, 72/inch, 600 dpi")
+        << QLocale(QLocale::German, QLocale::Germany) << "Squarewise" << 2 << 600 << 4 << "72"
+        << "10" << "-5,5" << QRect(QPoint(2548, 3083), QPoint(2555, 3090))
         << QRect(QPoint(2548, 3083), QPoint(2722, 3257));
     // Bottom right at 40 modules per inch (15 dots a module): the quiet
     // zone's outer edge on the page's edges.
-    QTest::newRow("bottom right, 40/inch")
-        << QLocale::c() << "HELLO 2" << 2 << 8 << "40" << "0" << "0"
+    QTest::newRow("bottom right, 40/inch, 600 dpi")
+        << QLocale::c() << "HELLO 2" << 2 << 600 << 8 << "40" << "0" << "0"
         << QRect(QPoint(4800 - 29 * 15 + 60, 6600 - 29 * 15 + 60), QSize(15, 15))
         << QRect(QPoint(4800 - 29 * 15 + 60, 6600 - 29 * 15 + 60), QSize(21 * 15, 21 * 15));
-    QTest::newRow("failed encoding: blank page") << QLocale::c() << QString(1300, u'x') << 4
-                                                 << 0 << "72" << "0" << "0" << QRect() << QRect();
+    // 300 dpi: 40/inch is 7.5 dots a module (column 0 at 30..36, column 20
+    // ends at 186), 72/inch 4.17 dots (16..19, ends at 103).
+    QTest::newRow("top left, 40/inch, 300 dpi")
+        << QLocale::c() << "Squarewise" << 2 << 300 << 0 << "40" << "0" << "0"
+        << QRect(QPoint(30, 30), QPoint(36, 36)) << QRect(QPoint(30, 30), QPoint(186, 186));
+    QTest::newRow("top left, 72/inch, 300 dpi")
+        << QLocale::c() << "HELLO 2" << 1 << 300 << 0 << "72" << "0" << "0"
+        << QRect(QPoint(16, 16), QPoint(19, 19)) << QRect(QPoint(16, 16), QPoint(103, 103));
+    // 1200 dpi: 72/inch is 16.67 dots a module (66..82, ends at 415),
+    // 100/inch 12 dots (48..59, ends at 299).
+    QTest::newRow("top left, 72/inch, 1200 dpi")
+        << QLocale::c() << "Squarewise" << 2 << 1200 << 0 << "72" << "0" << "0"
+        << QRect(QPoint(66, 66), QPoint(82, 82)) << QRect(QPoint(66, 66), QPoint(415, 415));
+    QTest::newRow("top left, 100/inch, 1200 dpi")
+        << QLocale::c() << "Squarewise" << 3 << 1200 << 0 << "100" << "0" << "0"
+        << QRect(QPoint(48, 48), QPoint(59, 59)) << QRect(QPoint(48, 48), QPoint(299, 299));
+    QTest::newRow("failed encoding: blank page")
+        << QLocale::c() << QString(1300, u'x') << 4 << 600 << 0 << "72" << "0" << "0" << QRect()
+        << QRect();
   }
   void printedPageHasTheDotsAndScans() {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QFETCH(int, level);
+    QFETCH(int, dpi);
     QFETCH(int, position);
     QFETCH(QString, density);
     QFETCH(QString, offsetX);
@@ -572,7 +680,7 @@ private slots:
     Start();
     Encode(text, 0, level, 2);
     const QString pdf = Folder->filePath("page.pdf");
-    UsePdfPrinter(pdf);
+    UsePdfPrinter(pdf, dpi);
     QLocale::setDefault(locale);
     TMessageWatcher messages;
     Print([&](TForm3& dialog) {
@@ -600,7 +708,7 @@ private slots:
 
     QString reason;
     const QString prefix = Folder->filePath("page");
-    const QImage page = RasterisePdf(pdf, prefix, reason);
+    const QImage page = RasterisePdf(pdf, prefix, dpi, reason);
     QVERIFY2(!page.isNull(), qPrintable(reason));
     QCOMPARE(page.size(), QSize(4800, 6600));
     QCOMPARE(DarkBounds(page), darkBounds);
@@ -611,11 +719,20 @@ private slots:
           QVERIFY2(Dark(page, x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
       QVERIFY(!Dark(page, firstModule.left() - 1, firstModule.top()));
       QVERIFY(!Dark(page, firstModule.left(), firstModule.top() - 1));
+      // The finder pattern's top row and left column are seven dark
+      // modules in a row: one unbroken run of dark dots each way.
+      const int width = int(std::lround(7 * double(dpi) / locale.toDouble(density)));
+      for (int i = 0; i < width - 1; ++i) {
+        QVERIFY2(Dark(page, firstModule.left() + i, firstModule.top()),
+                 qPrintable(QStringLiteral("blank dot %1 across the finder's top row").arg(i)));
+        QVERIFY2(Dark(page, firstModule.left(), firstModule.top() + i),
+                 qPrintable(QStringLiteral("blank dot %1 down the finder's left column").arg(i)));
+      }
     }
 
     // Every dot as the layout places the dark modules.
     SPrintRequest request;
-    request.ResolutionX = request.ResolutionY = 600;
+    request.ResolutionX = request.ResolutionY = dpi;
     request.PageWidth = 4800;
     request.PageHeight = 6600;
     int mode = 0, version = 0, n = 0;
@@ -631,21 +748,18 @@ private slots:
         FirstDifference(page, PageByRects(page.size(), DarkModuleDotRects(layout, *Main->QRPattern)));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
-    // The page scans. Where a module is not a whole number of dots, the
-    // one-dot gaps between modules cross the symbol with white lines that
-    // neither decoder reads through in the bare raster; the decoders get
-    // the page as ink spreading by one dot prints it.
+    // The bare page scans: zxing-cpp, not trying hard, and zbarimg get the
+    // symbol with its quiet zone cut from the raster, dots unchanged.
     const QByteArray expected = firstModule.isValid() ? text.toLatin1() : QByteArray();
-    const QImage printed = CloseOneDotGaps(page);
-    // zxing-cpp, not trying hard, gets the symbol with its quiet zone.
     const int quiet = int(std::ceil(4 * layout.ModuleWidth));
-    const QRect symbol = darkBounds.adjusted(-quiet, -quiet, quiet, quiet) & printed.rect();
-    const SDecoded decoded = DecodeImage(printed.copy(symbol.isValid() ? symbol : printed.rect()));
+    const QRect symbol = darkBounds.adjusted(-quiet, -quiet, quiet, quiet) & page.rect();
+    const QImage bare = page.copy(symbol.isValid() ? symbol : page.rect());
+    const SDecoded decoded = DecodeImage(bare);
     QCOMPARE(decoded.Ok, firstModule.isValid());
     QCOMPARE(QByteArray::fromStdString(decoded.Bytes), expected);
-    const QString spread = prefix + QStringLiteral("-spread.pgm");
-    QVERIFY(printed.save(spread, "PGM"));
-    QCOMPARE(Zbar(spread), expected);
+    const QString cut = prefix + QStringLiteral("-symbol.pgm");
+    QVERIFY(bare.save(cut, "PGM"));
+    QCOMPARE(Zbar(cut), expected);
   }
 };
 

@@ -1,6 +1,6 @@
 // Where the printed symbol lands, in printer dots, without a printer: module
-// size, footprint, the nine anchors, offsets and the module rectangles with
-// their truncation, and the densities and offsets that are refused.
+// size, footprint, the nine anchors, offsets and the module rectangles that
+// tile the symbol, and the densities and offsets that are refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,17 +98,81 @@ TEST(PrintLayout, BottomRightIsFlushWithThePrintableArea) {
   EXPECT_EQ(last, (SDotRect{4759, 6559, 4767, 6567}));
 }
 
-TEST(PrintLayout, EachModuleTruncatedFromItsOwnStart) {
+TEST(PrintLayout, EachModuleEndsWhereTheNextStarts) {
   SPrintLayout layout;
   ASSERT_EQ(ComputePrintLayout(Version1At72(), layout), TPrintLayoutResult::Ok);
   EXPECT_DOUBLE_EQ(layout.ModuleWidth, 600.0 / 72.0);
-  // Columns 0, 1, 2 cover dots 33..40, 41..48 and 50..57: dot 49 stays blank
-  // between two dark modules.
+  // Columns 0, 1, 2 start at dots 33, 41 and 50 (8.33 dots a module):
+  // column 1 is 9 dots wide, so no blank dot stays between it and column 2.
   EXPECT_EQ(ModuleDotRect(layout, 0, 0), (SDotRect{33, 33, 41, 41}));
-  EXPECT_EQ(ModuleDotRect(layout, 0, 1), (SDotRect{41, 33, 49, 41}));
+  EXPECT_EQ(ModuleDotRect(layout, 0, 1), (SDotRect{41, 33, 50, 41}));
   EXPECT_EQ(ModuleDotRect(layout, 0, 2), (SDotRect{50, 33, 58, 41}));
-  EXPECT_EQ(ModuleDotRect(layout, 2, 1), (SDotRect{41, 50, 49, 58}));
+  EXPECT_EQ(ModuleDotRect(layout, 2, 1), (SDotRect{41, 50, 50, 58}));
 }
+
+// Modules tile the symbol on every axis, at resolutions and densities where
+// a module is not a whole number of dots, with fractional offsets and every
+// anchor: each module ends at the next one's start, the last one at the
+// quiet zone's start, and no module is empty.
+struct STilingCase {
+  const char* Name;
+  int ResolutionX, ResolutionY;
+  double Density;
+  int Position;
+  double OffsetX, OffsetY;
+};
+
+class PrintTiling : public testing::TestWithParam<STilingCase> {};
+
+TEST_P(PrintTiling, NoGapsNoOverlaps) {
+  const STilingCase& c = GetParam();
+  SPrintRequest request;
+  request.ResolutionX = c.ResolutionX;
+  request.ResolutionY = c.ResolutionY;
+  request.PageWidth = 8 * c.ResolutionX;
+  request.PageHeight = 11 * c.ResolutionY;
+  request.ModuleCount = 57;  // version 10
+  request.Density = c.Density;
+  request.Position = c.Position;
+  request.OffsetX = c.OffsetX;
+  request.OffsetY = c.OffsetY;
+  SPrintLayout layout;
+  ASSERT_EQ(ComputePrintLayout(request, layout), TPrintLayoutResult::Ok);
+  const int n = request.ModuleCount;
+  for (int i = 0; i < n; ++i) {
+    const SDotRect along = ModuleDotRect(layout, 0, i);
+    const SDotRect down = ModuleDotRect(layout, i, 0);
+    ASSERT_GT(along.X1, along.X0) << "column " << i;
+    ASSERT_GT(down.Y1, down.Y0) << "row " << i;
+    if (i + 1 < n) {
+      ASSERT_EQ(along.X1, ModuleDotRect(layout, 0, i + 1).X0) << "column " << i;
+      ASSERT_EQ(down.Y1, ModuleDotRect(layout, i + 1, 0).Y0) << "row " << i;
+    }
+  }
+  // The module starts, footprint and anchor are those of the truncated
+  // geometry: the symbol spans trunc((n + 4) x module) - trunc(4 x module)
+  // dots after the anchor and offset.
+  const SDotRect first = ModuleDotRect(layout, 0, 0);
+  const SDotRect last = ModuleDotRect(layout, n - 1, n - 1);
+  const double mx = layout.ModuleWidth, my = layout.ModuleHeight;
+  EXPECT_EQ(first.X0, int(4 * mx + layout.Left + layout.OffsetX));
+  EXPECT_EQ(first.Y0, int(4 * my + layout.Top + layout.OffsetY));
+  EXPECT_EQ(last.X1, int((n + 4) * mx + layout.Left + layout.OffsetX));
+  EXPECT_EQ(last.Y1, int((n + 4) * my + layout.Top + layout.OffsetY));
+  EXPECT_EQ(layout.Width, int(mx * (n + 8)));
+  EXPECT_EQ(layout.Height, int(my * (n + 8)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Densities, PrintTiling,
+    testing::Values(STilingCase{"Dots8_33At600", 600, 600, 72.0, 0, 0, 0},
+                    STilingCase{"Dots7_5At300", 300, 300, 40.0, 4, 0, 0},
+                    STilingCase{"Dots4_17At300", 300, 300, 72.0, 8, 0, 0},
+                    STilingCase{"Dots16_67At1200", 1200, 1200, 72.0, 4, 0, 0},
+                    STilingCase{"WholeDots6At600", 600, 600, 100.0, 2, 0, 0},
+                    STilingCase{"FractionalOffsets", 600, 600, 71.3, 4, -3.7, 12.9},
+                    STilingCase{"AxesOfDifferentResolution", 600, 300, 72.0, 6, 1.1, -2.3}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PrintLayout, AxesOfDifferentResolution) {
   SPrintRequest request = Version1At72();

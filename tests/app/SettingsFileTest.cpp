@@ -171,8 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
                   kHead + "$DATA\r\n$eNd\r\n$END\r\n$MULTIPLIER,3\r\n",
                   [](SSettings& s) { s.Multiplier = 3; }},
         SReadCase{"EmptyBlockKeepsText", kHead + "$DATA\r\n$END\r\n", [](SSettings&) {}},
-        SReadCase{"LastLineOfBlockWins", kHead + "$DATA\r\nfirst\r\nsecond\r\n$END\r\n",
-                  [](SSettings& s) { s.Data = "second"; }},
+        // A text with line breaks, as any version writes it: the breaks are
+        // those of the text, the one before "$END" the file's own.
+        SReadCase{"BlockLinesJoinedWithTheirEndings",
+                  kHead + "$DATA\r\nBEGIN:VCARD\r\nN:Doe\nFN:J\rEND:VCARD\r\n$END\r\n",
+                  [](SSettings& s) { s.Data = "BEGIN:VCARD\r\nN:Doe\nFN:J\rEND:VCARD"; }},
+        SReadCase{"EndLineNamedOnTheDataLine",
+                  kHead + "$DATA,$End1\r\na\r\n$END\r\nb\r\n$end1\r\n$MULTIPLIER,3\r\n",
+                  [](SSettings& s) {
+                    s.Data = "a\r\n$END\r\nb";
+                    s.Multiplier = 3;
+                  }},
         SReadCase{"LowerCaseKeysBlanksExtraFields",
                   kBom + "$squarewise\r\n$multiplier ,  3, 4\r\n$Mpi 1.0E+01 x\r\n$data\r\nt\r\n$end\r\n",
                   [](SSettings& s) {
@@ -218,32 +227,45 @@ INSTANTIATE_TEST_SUITE_P(
         SReadCase{"FileEndsInsideTextBlock", kHead + "$MULTIPLIER,3\r\n$DATA\r\nabc\r\ndef",
                   [](SSettings& s) {
                     s.Multiplier = 3;
-                    s.Data = "def";
+                    s.Data = "abc\r\ndef";
                   }},
         SReadCase{"FileEndsRightAfterData", kHead + "$DATA\r\n", [](SSettings&) {}},
         SReadCase{"InvalidUtf8InText", kHead + "$DATA\r\na\xFF\xFE b\r\n$END\r\n",
                   [](SSettings& s) { s.Data = QString::fromUtf8("a\xFF\xFE b"); }}),
     [](const testing::TestParamInfo<SReadCase>& info) { return info.param.Name; });
 
-// A text with commas, quotes, a leading "$", no text at all, non-ASCII, or a
-// line break (only its last line survives) written and read back.
-class SettingsRoundTrip : public testing::TestWithParam<std::pair<QString, QString>> {};
+// Every text comes back byte for byte: commas, quotes, a leading "$", no
+// text at all, non-ASCII, line breaks of each kind anywhere, and lines that
+// read "$END" (or the end line chosen instead) in any letter case.
+class SettingsRoundTrip : public testing::TestWithParam<QString> {};
 
 TEST_P(SettingsRoundTrip, Text) {
   SSettings settings;
-  settings.Data = GetParam().first;
-  EXPECT_EQ(Parsed(FormatSettingsFile(settings, 1000100)).Data, GetParam().second);
+  settings.Data = GetParam();
+  settings.Multiplier = 7;  // a key line after the block is still read
+  EXPECT_EQ(Parsed(FormatSettingsFile(settings, 1000100)), settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingsRoundTrip,
-    testing::Values(std::pair<QString, QString>{"a, b \"c\" d", "a, b \"c\" d"},
-                    std::pair<QString, QString>{"$MULTIPLIER,9", "$MULTIPLIER,9"},
-                    std::pair<QString, QString>{"", ""},
-                    std::pair<QString, QString>{"  spaces  ", "  spaces  "},
-                    std::pair<QString, QString>{QString::fromUtf8("日本語 Ärger"),
-                                                QString::fromUtf8("日本語 Ärger")},
-                    std::pair<QString, QString>{"first\r\nlast", "last"}));
+    testing::Values(QString("a, b \"c\" d"), QString("$MULTIPLIER,9"), QString(""),
+                    QString("  spaces  "), QString::fromUtf8("日本語 Ärger"),
+                    QString("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nEND:VCARD\r\n"),
+                    QString("first\nlast"), QString("first\rlast"), QString("a\r\n\nb\r\r\nc"),
+                    QString("\n"), QString("\r"), QString("\r\n"), QString("x\r"),
+                    QString("\nleading"), QString("\n\n\n"), QString("$END"), QString("$eNd"),
+                    QString("a\n$END\nb"), QString("$END\n$END1\n$end2\nz"),
+                    QString("$DATA\r\n$END\r\n")));
+
+// A one-line text is written exactly as before: "$DATA", the text, "$END".
+TEST(SettingsFileWriter, OneLineTextBlockAsBefore) {
+  SSettings settings;
+  settings.Data = "$END2 is only a text";
+  const QByteArray file = FormatSettingsFile(settings, 1000100);
+  EXPECT_TRUE(file.contains("\r\n$DATA\r\n$END2 is only a text\r\n$END\r\n")) << file.toStdString();
+  settings.Data = "a\n$end";
+  EXPECT_TRUE(FormatSettingsFile(settings, 1000100).contains("\r\n$DATA,$END1\r\na\n$end\r\n$END1\r\n"));
+}
 
 TEST(SettingsFileIo, WriteThenReadAndReplace) {
   QTemporaryDir dir;

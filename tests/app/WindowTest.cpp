@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -127,22 +129,136 @@ private slots:
 
   void menuCaptionsShortcutsAndSeparators() {
     Start();
-    QStringList seen;
+    // The captions as shown, and the mnemonic letter of each.
+    auto shown = [](const QAction* action) { return QString(action->text()).remove(u'&'); };
+    auto mnemonic = [](const QAction* action) {
+      return QKeySequence::mnemonic(action->text()).toString();
+    };
+    QStringList seen, mnemonics;
     for (QAction* menuAction : Main->menuBar()->actions()) {
-      QStringList items;
-      for (QAction* item : menuAction->menu()->actions())
+      QStringList items, letters;
+      for (QAction* item : menuAction->menu()->actions()) {
         items.append(item->isSeparator() ? QStringLiteral("-")
-                                         : item->text() + u'|' + item->shortcut().toString());
-      seen.append(menuAction->text() + u':' + items.join(u','));
+                                         : shown(item) + u'|' + item->shortcut().toString());
+        if (!item->isSeparator()) letters.append(mnemonic(item));
+      }
+      seen.append(shown(menuAction) + u':' + items.join(u','));
+      mnemonics.append(mnemonic(menuAction) + u':' + letters.join(u','));
     }
     QCOMPARE(seen, (QStringList{
                        "File:Export File...|,-,Page Setup...|,Print...|Ctrl+P,-,Exit|Ctrl+Q",
                        "Edit:Copy|Ctrl+C",
                        "Configure:Set Data...|,Information|",
                        "Help:Manual|,Version|"}));
+    QCOMPARE(mnemonics, (QStringList{"Alt+F:Alt+E,Alt+U,Alt+P,Alt+X", "Alt+E:Alt+C",
+                                     "Alt+C:Alt+S,Alt+I", "Alt+H:Alt+M,Alt+V"}));
     for (const char* name : {"ExportFile1", "PageSetup1", "Print1", "Exit1", "Copy1", "SetData1",
                              "Information1", "ReadManual1", "Version1"})
       QVERIFY2(Main->findChild<QAction*>(name), name);
+  }
+
+  // The keyboard reaches the menus: Alt+C opens "Configure" and S chooses
+  // "Set Data..."; Alt alone puts the keyboard on the menu bar; F10 opens
+  // "File".
+  void keyboardReachesTheMenus() {
+    Start();
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main.get()));
+    QMenuBar* bar = Main->menuBar();
+    QMenu* configure = Main->findChild<QMenu*>("Configure1");
+    QMenu* file = Main->findChild<QMenu*>("File1");
+    QVERIFY(configure && file);
+
+    bool dialogOpened = false;
+    WhenModal([&] {
+      dialogOpened = Form2 && Form2->isVisible();
+      if (Form2) Form2->reject();
+    });
+    QTest::keyClick(Main.get(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY2_WITH_TIMEOUT(configure->isVisible(), "Alt+C did not open Configure", 5000);
+    QTest::keyClick(configure, Qt::Key_S);
+    QTRY_VERIFY2_WITH_TIMEOUT(dialogOpened, "S in Configure did not open Set Data...", 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!configure->isVisible(), 5000);
+
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main.get()));
+    QTest::keyClick(Main.get(), Qt::Key_F10);
+    QTRY_VERIFY2_WITH_TIMEOUT(file->isVisible(), "F10 did not open File", 5000);
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), 5000);
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    QTest::keyClick(Main.get(), Qt::Key_Alt);
+    QCOMPARE(bar->activeAction(), file->menuAction());
+    QTest::keyClick(bar, Qt::Key_Escape);
+  }
+
+  // Tab moves through the dialog in its stated order and lands on the
+  // checked button of a radio group, not on its first one.
+  void tabOrderOfTheDataDialog() {
+    Start();
+    Main->ECQuality = 3;
+    QStringList order;
+    SetData([&](TForm2& dialog) {
+      for (int i = 0; i < 7; ++i) {
+        QWidget* focus = dialog.focusWidget();
+        QVERIFY(focus);
+        order.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+      }
+      dialog.reject();
+    });
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "LabeledEdit2",
+                                 "Button1", "Button2", "LabeledEdit1"}));
+  }
+
+  // Characters the code page cannot hold: the symbol holds "?" for each,
+  // and the status bar says how many and which code page for as long as
+  // that symbol is shown, after OK and after a start from the settings.
+  void replacedCharactersAreTold_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("1252: Japanese and an emoji")
+        << 1252 << QString::fromUtf8("日本語 \xF0\x9F\x98\x80 ok?")
+        << "4 characters not in code page 1252 became \"?\"";
+    QTest::newRow("932: German and the euro") << 932 << QString::fromUtf8("Grüße €")
+                                             << "3 characters not in code page 932 became \"?\"";
+    QTest::newRow("1252: all held") << 1252 << QString::fromUtf8("Grüße € ?") << "";
+  }
+  void replacedCharactersAreTold() {
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QFETCH(QString, told);
+    Start();
+    Main->CodePage = codePage;
+    Main->QRPattern->SetCodePage(codePage);
+    QVERIFY(Main->StatusReplacements->text().isEmpty());
+    TMessageWatcher messages;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit1->setText(text);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QVERIFY(!Form2);
+    QVERIFY(messages.Texts.isEmpty());
+    QCOMPARE(Main->StatusReplacements->text(), told);
+    QVERIFY(Main->StatusReplacements->isVisible());
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
+
+    // The same when the saved text is loaded at start-up.
+    QVERIFY(Main->close());
+    Main.reset();
+    Main = std::make_unique<TForm1>();
+    Main->CodePage = codePage;
+    Form1 = Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+    QCOMPARE(Main->Data, text);
+    QCOMPARE(Main->StatusReplacements->text(), told);
+
+    // A symbol without replacements clears it.
+    EncodeDirect("HELLO", 0, 2, 2);
+    QVERIFY(Main->StatusReplacements->text().isEmpty());
   }
 
   void drawingFollowsThePixelRule_data() {
@@ -215,6 +331,30 @@ private slots:
     QVERIFY(Main->close());
     QCOMPARE(ReadFile(SettingsPath()), FormatSettingsFile(stored, VersionInfo()));
     QVERIFY(!Main->QRPattern);
+  }
+
+  // A vCard pasted into the text field is encoded with its line breaks and
+  // is the same text, byte for byte, after a restart.
+  void multiLineTextSurvivesARestart() {
+    Start();
+    const QString vcard = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nEND:VCARD");
+    QGuiApplication::clipboard()->setText(vcard);
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->selectAll();
+      dialog.LabeledEdit1->paste();
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(Main->Data, vcard);
+    QCOMPARE(QByteArray::fromStdString(DecodeImage(PaintBoxImage(*Main)).Bytes), vcard.toLatin1());
+    QVERIFY(Main->close());
+    Main.reset();
+    Main = std::make_unique<TForm1>();
+    Main->CodePage = 1252;
+    Form1 = Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+    QCOMPARE(Main->Data, vcard);
+    QCOMPARE(QByteArray::fromStdString(DecodeImage(PaintBoxImage(*Main)).Bytes), vcard.toLatin1());
   }
 
   void settingsThatCannotBeWrittenAreReported() {
@@ -344,49 +484,87 @@ private slots:
     QVERIFY(Main->QRPattern->Ready);
   }
 
-  void refusedEncodingKeepsTheDialogOpen_data() {
+  // A refused OK writes nothing: while the dialog stays open for correction
+  // and after Cancel, the text, version, level, multiplier, the symbol on
+  // screen, the status, what Copy and Information see, and the settings
+  // file written at exit are those from before the dialog opened.
+  void refusedOkThenCancelChangesNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("too long for any version (-1)") << kTooLongText << 0 << TForm2::kTooLongMessage;
+    QTest::addColumn<QString>("multiplier");
+    QTest::addColumn<QString>("message");  // a part of it
+    QTest::newRow("too long for any version (-1)")
+        << kTooLongText << 0 << "3" << TForm2::kTooLongMessage;
     QTest::newRow("does not fit version 1 (2)")
-        << "HELLO WORLD 0123456789 HELLO" << 1 << TForm2::kVersionTooSmallMessage;
+        << "HELLO WORLD 0123456789 HELLO" << 1 << "3" << TForm2::kVersionTooSmallMessage;
+    QTest::newRow("multiplier no integer") << "changed" << 3 << "99999999999"
+                                           << "is not a valid integer value";
+    QTest::newRow("multiplier too large") << "changed" << 3 << QString::number(MaxMultiplier(29) + 1)
+                                          << "can be at most";
   }
-  void refusedEncodingKeepsTheDialogOpen() {
+  void refusedOkThenCancelChangesNothing() {
     QFETCH(QString, text);
     QFETCH(int, index);
+    QFETCH(QString, multiplier);
     QFETCH(QString, message);
     Start();
-    const QStringList lastScores = InformationLines(*Main->QRPattern).mid(4, 2);
+    EncodeDirect("HELLO 1234", 2, 3, 3);
+    const SSettings before = Main->CurrentSettings();
+    const QImage image = PaintBoxImage(*Main);
+    const QString status = StatusText(*Main);
+    const QStringList information = InformationLines(*Main->QRPattern);
+    auto unchanged = [&](const char* when) {
+      QVERIFY2(Main->CurrentSettings() == before, when);
+      QVERIFY2(Main->QRPattern->Ready, when);
+      QVERIFY2(PaintBoxImage(*Main) == image, when);
+      QCOMPARE(StatusText(*Main), status);
+      QCOMPARE(InformationLines(*Main->QRPattern), information);
+    };
     TMessageWatcher messages;
     bool stayedOpen = false;
     SetData([&](TForm2& dialog) {
       dialog.LabeledEdit1->setText(text);
       dialog.ComboBox1->setCurrentIndex(index);
       dialog.RadioButton4->setChecked(true);
-      dialog.LabeledEdit2->setText("3");
+      dialog.LabeledEdit2->setText(multiplier);
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
       stayedOpen = dialog.isVisible();
-      // The members hold the entered values already.
-      QCOMPARE(Main->Data, text);
-      QCOMPARE(Main->QRVersion, index);
-      QCOMPARE(Main->ECQuality, 4);
-      QCOMPARE(Main->Multiplier, 3);
+      unchanged("while the dialog stays open");
+      // The entries stay for correction.
+      QCOMPARE(dialog.LabeledEdit1->text(), text);
+      QCOMPARE(dialog.LabeledEdit2->text(), multiplier);
       QTest::mouseClick(dialog.Button2, Qt::LeftButton);
     });
     QVERIFY(stayedOpen);
-    QCOMPARE(messages.Texts, QStringList{message});
-    QVERIFY(!Main->QRPattern->Ready);
-    // The main window shows a white square at the reported size.
-    int mode = 0, version = 0, n = 0;
-    Main->QRPattern->GetQRModeSize(mode, version, n);
-    const QImage image = PaintBoxImage(*Main);
-    QCOMPARE(image.size(), QSize((n + 8) * 3, (n + 8) * 3));
-    QVERIFY(AllWhite(image));
-    QVERIFY(StatusText(*Main).startsWith(QStringLiteral("Version:%1 - ").arg(version)));
-    if (message == TForm2::kTooLongMessage) QCOMPARE(version, 0);
-    // The information window still lists the last complete symbol's scores.
-    QCOMPARE(InformationLines(*Main->QRPattern).mid(4, 2), lastScores);
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts[0].contains(message), qPrintable(messages.Texts[0]));
+    unchanged("after Cancel");
+    Main->Copy1->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8), image);
+    QVERIFY(Main->close());
+    QCOMPARE(ReadFile(SettingsPath()), FormatSettingsFile(before, VersionInfo()));
+  }
+
+  // A refused OK, corrected, then OK: the corrected values and symbol.
+  void correctedOkAfterARefusal() {
+    Start();
+    TMessageWatcher messages;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit1->setText("HELLO WORLD 0123456789 HELLO");
+      dialog.ComboBox1->setCurrentIndex(1);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      QVERIFY(dialog.isVisible());
+      dialog.ComboBox1->setCurrentIndex(3);
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QVERIFY(!Form2);
+    QCOMPARE(messages.Texts, QStringList{TForm2::kVersionTooSmallMessage});
+    QCOMPARE(Main->Data, QStringLiteral("HELLO WORLD 0123456789 HELLO"));
+    QCOMPARE(Main->QRVersion, 3);
+    QCOMPARE(StatusText(*Main), QStringLiteral("Version:3 - Alpha-Numeric mode"));
+    QCOMPARE(PaintBoxImage(*Main), ImageByRule(*Main->QRPattern, 2));
+    const SDecoded decoded = DecodeImage(PaintBoxImage(*Main));
+    QCOMPARE(QByteArray::fromStdString(decoded.Bytes), QByteArray("HELLO WORLD 0123456789 HELLO"));
   }
 
   void multiplierThatIsNoIntegerStopsBeforeEncoding_data() {
@@ -410,8 +588,8 @@ private slots:
     QVERIFY(stayedOpen);
     QCOMPARE(messages.Texts,
              QStringList{QStringLiteral("'%1' is not a valid integer value").arg(multiplier)});
-    QCOMPARE(Main->Data, QStringLiteral("0123456789012345678901234567890123456789"));
-    QCOMPARE(Main->ECQuality, 1);
+    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->ECQuality, 2);
     QCOMPARE(Main->Multiplier, 2);
     // No encoding ran: the symbol is still the default text's.
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
@@ -463,6 +641,29 @@ private slots:
     QCOMPARE(Main->PaintBox1->size(), QSize(58, 58));
   }
 
+  // Minimising and restoring a dialog (the window system shows it again)
+  // keeps what was typed: a dialog is filled once, when it is opened.
+  void restoreKeepsTheDataDialogEntries() {
+    Start();
+    SetData([](TForm2& dialog) {
+      dialog.LabeledEdit1->setText("typed");
+      dialog.ComboBox1->setCurrentIndex(7);
+      dialog.RadioButton4->setChecked(true);
+      dialog.LabeledEdit2->setText("5");
+      dialog.showMinimized();
+      QTRY_VERIFY_WITH_TIMEOUT(dialog.isMinimized(), 5000);
+      dialog.showNormal();
+      QTRY_VERIFY_WITH_TIMEOUT(!dialog.isMinimized(), 5000);
+      QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("typed"));
+      QCOMPARE(dialog.ComboBox1->currentIndex(), 7);
+      QVERIFY(dialog.RadioButton4->isChecked());
+      QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("5"));
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    });
+    QCOMPARE(Main->Data, QStringLiteral("typed"));
+    QCOMPARE(Main->QRVersion, 7);
+  }
+
   // ---- Information, About, Manual --------------------------------------
 
   void informationOfADigitsOnlyVersion1Text() {
@@ -508,7 +709,8 @@ private slots:
     WhenModal([&] {
       QVERIFY(Form5);
       title = Form5->windowTitle();
-      QCOMPARE(Form5->size(), QSize(362, 200));
+      // As designed, or larger where the texts need it.
+      QVERIFY(Form5->width() >= 362 && Form5->height() >= 200);
       name = Form5->Label1->text();
       description = Form5->Label2->text();
       version = Form5->Label3->text();
@@ -528,6 +730,43 @@ private slots:
     QVERIFY(picture.hasAlphaChannel());
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);      // transparent corner
     QCOMPARE(qAlpha(picture.pixel(64, 64)), 255);  // opaque middle
+  }
+
+  // Every text of the About window is whole: each label is at least as
+  // large as its text needs and lies inside the window, with the desktop's
+  // font and with a wider one.
+  void aboutTextsAreWhole_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("desktop font") << QString();
+    QTest::newRow("IPAGothic") << "IPAGothic";
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+  }
+  void aboutTextsAreWhole() {
+    QFETCH(QString, family);
+    Start();
+    const QFont saved = QApplication::font();
+    if (!family.isEmpty()) QApplication::setFont(QFont(family));
+    QStringList cut;
+    WhenModal([&] {
+      QVERIFY(Form5);
+      const QRect inside = Form5->rect();
+      for (QWidget* widget : std::initializer_list<QWidget*>{
+               Form5->Label1, Form5->Label2, Form5->Label3, Form5->Label4, Form5->Button1}) {
+        const QSize needed = widget->sizeHint();
+        if (widget->width() < needed.width() || widget->height() < needed.height() ||
+            !inside.contains(widget->geometry()))
+          cut.append(QStringLiteral("%1 %2x%3 at (%4, %5), needs %6x%7")
+                         .arg(widget->objectName())
+                         .arg(widget->width()).arg(widget->height())
+                         .arg(widget->x()).arg(widget->y())
+                         .arg(needed.width()).arg(needed.height()));
+      }
+      QCOMPARE(Form5->Label4->pos(), QPoint(160, 112));
+      Form5->reject();
+    });
+    Main->Version1Click();
+    QApplication::setFont(saved);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
   }
 
   void manualIsOneModelessWindowOnTop() {
@@ -565,6 +804,15 @@ private slots:
     QVERIFY(manual->isVisible());
     QCOMPARE(manual->frameGeometry().width(), 540);
     QCOMPARE(Main->findChildren<TForm4*>().size(), 1);
+
+    // A restore by the window system keeps the width the user gave it.
+    manual->resize(700, manual->height());
+    const int outer = manual->frameGeometry().width();
+    manual->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(manual->isMinimized(), 5000);
+    manual->showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(!manual->isMinimized(), 5000);
+    QCOMPARE(manual->frameGeometry().width(), outer);
 
     Main->close();
     QVERIFY(!Form4);
