@@ -12,20 +12,13 @@
 #include "MainForm.h"
 #include "QRPattern.h"
 #include "RadioTabFocus.h"
+#include "ShowMessage.h"
 #include "SymbolRaster.h"
 
 const QString TForm2::kVersionTooSmallMessage =
     QStringLiteral("指定された型番ではデータが収まりません！");
 const QString TForm2::kTooLongMessage =
     QStringLiteral("指定されたデータは長すぎてQRコードでは表わせません！");
-
-namespace {
-void ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Squarewise"), text, QMessageBox::Ok,
-                  parent);
-  box.exec();
-}
-}  // namespace
 
 TForm2::TForm2(TForm1* owner) : QDialog(owner), Owner(owner) {
   setObjectName(QStringLiteral("Form2"));

@@ -29,6 +29,7 @@
 #include "QRPattern.h"
 #include "ReplacedCharacters.h"
 #include "SettingsFile.h"
+#include "ShowMessage.h"
 #include "SymbolRender.h"
 #include "VersionInfo.h"
 
@@ -55,6 +56,17 @@ public:
 constexpr int kClientWidth = 542;   // scroll box and status bar, without the menu
 constexpr int kClientHeight = 377;
 }  // namespace
+
+// Runs a dialog of class T modally for one use: made over the main window,
+// known through its global pointer while it runs, then released and the
+// pointer cleared.
+template <class T>
+void TForm1::RunDialog(T*& global) {
+  std::unique_ptr<T> dialog = std::make_unique<T>(this);
+  global = dialog.get();
+  dialog->exec();
+  global = nullptr;
+}
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
@@ -271,7 +283,7 @@ void TForm1::loadfile(const QString& path) {
   SSettings settings = CurrentSettings();
   QString error;
   if (!ReadSettingsFile(path, settings, &error)) {
-    QMessageBox::warning(this, kCaption, error + QStringLiteral(" The default settings are used."));
+    ShowMessage(this, error + QStringLiteral(" The default settings are used."));
     return;
   }
   ApplySettings(settings);
@@ -295,7 +307,7 @@ void TForm1::ApplySettings(const SSettings& settings) {
 bool TForm1::savefile(const QString& path) {
   QString error;
   if (WriteSettingsFile(path, CurrentSettings(), VersionInfo(), &error)) return true;
-  QMessageBox::warning(this, kCaption, error);
+  ShowMessage(this, error);
   return false;
 }
 
@@ -309,14 +321,10 @@ void TForm1::RefreshSymbol() {
                        ? int(SymbolSide64(moduleCount, Multiplier))
                        : 0;
   PaintBox1->setFixedSize(side, side);
-  QString suffix;
-  switch (mode) {
-    case 1: suffix = QStringLiteral(" - Numeric mode"); break;
-    case 2: suffix = QStringLiteral(" - Alpha-Numeric mode"); break;
-    case 3: suffix = QStringLiteral(" - 8bit-Byte mode"); break;
-    default: break;
-  }
-  StatusPanel0->setText(QStringLiteral("Version:") + QString::number(version) + suffix);
+  const std::string modeName = SymbolModeName(mode);
+  StatusPanel0->setText(QStringLiteral("Version:") + QString::number(version) +
+                        (modeName.empty() ? QString() : QStringLiteral(" - ") +
+                                                            QString::fromStdString(modeName)));
   // Characters the code page cannot hold were encoded as "?": said for as
   // long as this symbol is shown, whether it came from OK or the settings.
   const int replaced = QRPattern->Ready ? int(QRPattern->GetReplacements().Count) : 0;
@@ -355,8 +363,7 @@ bool TForm1::SymbolImageAvailable(const QString& doing) {
           : QStringLiteral("at a multiplier of %1 the image would be larger than %2 pixels a side")
                 .arg(Multiplier)
                 .arg(kMaxSymbolSide);
-  QMessageBox::warning(this, kCaption,
-                       QStringLiteral("There is no image to %1: %2. Choose a multiplier from 1 to "
+  ShowMessage(this, QStringLiteral("There is no image to %1: %2. Choose a multiplier from 1 to "
                                       "%3 with Configure > Set Data...")
                            .arg(doing, why)
                            .arg(MaxMultiplier(moduleCount)));
@@ -369,7 +376,7 @@ void TForm1::Copy1Click() {
   // has its size.
   const QImage image = RenderSymbolImage(*QRPattern, Multiplier);
   if (image.isNull()) {
-    QMessageBox::warning(this, kCaption, QStringLiteral("lack of memory"));
+    ShowMessage(this, QStringLiteral("lack of memory"));
     return;
   }
   // Qt offers the image to other programs in their formats (PNG, BMP, ...).
@@ -396,7 +403,7 @@ bool TForm1::ExportSymbol(const QString& path) {
   if (!QRPattern) return false;
   QString error;
   if (WriteSymbolImage(*QRPattern, Multiplier, path, "BMP", &error)) return true;
-  QMessageBox::warning(this, kCaption, error);
+  ShowMessage(this, error);
   return false;
 }
 
@@ -408,38 +415,18 @@ void TForm1::PageSetup1Click() {
   dialog.exec();
 }
 
-void TForm1::Print1Click() {
-  std::unique_ptr<TForm3> dialog = std::make_unique<TForm3>(this);
-  Form3 = dialog.get();
-  dialog->exec();
-  Form3 = nullptr;
-}
+void TForm1::Print1Click() { RunDialog(Form3); }
 
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::SetData1Click() {
-  {
-    std::unique_ptr<TForm2> dialog = std::make_unique<TForm2>(this);
-    Form2 = dialog.get();
-    dialog->exec();
-    Form2 = nullptr;
-  }
+  RunDialog(Form2);
   RefreshSymbol();
 }
 
-void TForm1::Information1Click() {
-  std::unique_ptr<TForm6> dialog = std::make_unique<TForm6>(this);
-  Form6 = dialog.get();
-  dialog->exec();
-  Form6 = nullptr;
-}
+void TForm1::Information1Click() { RunDialog(Form6); }
 
-void TForm1::Version1Click() {
-  std::unique_ptr<TForm5> dialog = std::make_unique<TForm5>(this);
-  Form5 = dialog.get();
-  dialog->exec();
-  Form5 = nullptr;
-}
+void TForm1::Version1Click() { RunDialog(Form5); }
 
 void TForm1::ReadManual1Click() {
   if (!Form4) Form4 = new TForm4(this);

@@ -143,6 +143,8 @@ private:
   void createMenus();
   void createStatusBar();
   void createSymbolArea();
+  template <class T>
+  void RunDialog(T*& global);
   // True when the paint box holds an image to copy or export; otherwise
   // tells the user why not (doing: "copy", "export").
   bool SymbolImageAvailable(const QString& doing);

@@ -19,17 +19,13 @@
 #include "PrintLayout.h"
 #include "QRPattern.h"
 #include "RadioTabFocus.h"
+#include "ShowMessage.h"
 
 const QString TForm3::kNotANumberMessage = QStringLiteral("入力は数値でなければなりません！");
 const QString TForm3::kJobTitle = QStringLiteral("Squarewise");
 
 namespace {
 
-void ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Squarewise"), text, QMessageBox::Ok,
-                  parent);
-  box.exec();
-}
 
 // The user's number format without digit grouping: a general number of up
 // to 15 significant digits with the user's decimal separator (72.0 shows as

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "QRPattern.h"
+#include "SymbolRaster.h"  // kQuietZoneModules
 
 namespace {
 
@@ -31,8 +32,9 @@ TPrintLayoutResult ComputePrintLayout(const SPrintRequest& request, SPrintLayout
   if (mx < 1.0 || my < 1.0) return TPrintLayoutResult::ModuleBelowOneDot;
 
   const int n = std::max(0, request.ModuleCount);
-  const double width = mx * (n + 8);
-  const double height = my * (n + 8);
+  const int quiet = kQuietZoneModules;
+  const double width = mx * (n + 2 * quiet);
+  const double height = my * (n + 2 * quiet);
   const double offX = request.OffsetX / kMillimetresPerInch * request.ResolutionX;
   const double offY = request.OffsetY / kMillimetresPerInch * request.ResolutionY;
   if (!FitsInt(width) || !FitsInt(height) || !FitsInt(offX) || !FitsInt(offY))
@@ -56,10 +58,10 @@ TPrintLayoutResult ComputePrintLayout(const SPrintRequest& request, SPrintLayout
 
   // Every module edge, from the first module's start to the last one's end,
   // must be an int dot.
-  const double firstX = 4 * mx + double(left) + result.OffsetX;
-  const double firstY = 4 * my + double(top) + result.OffsetY;
-  const double lastX = (n + 4) * mx + double(left) + result.OffsetX + mx;
-  const double lastY = (n + 4) * my + double(top) + result.OffsetY + my;
+  const double firstX = quiet * mx + double(left) + result.OffsetX;
+  const double firstY = quiet * my + double(top) + result.OffsetY;
+  const double lastX = (n + quiet) * mx + double(left) + result.OffsetX + mx;
+  const double lastY = (n + quiet) * my + double(top) + result.OffsetY + my;
   if (!FitsInt(firstX) || !FitsInt(firstY) || !FitsInt(lastX) || !FitsInt(lastY))
     return TPrintLayoutResult::BeyondCoordinates;
 
@@ -70,9 +72,9 @@ TPrintLayoutResult ComputePrintLayout(const SPrintRequest& request, SPrintLayout
 namespace {
 
 // The first dot of module column (or row) index, counted from the page's
-// edge: the quiet zone of 4 modules, the anchor and the offset, truncated.
+// edge: the quiet zone, the anchor and the offset, truncated.
 int ModuleStart(int index, double moduleSize, int anchor, int offset) {
-  return int((index + 4) * moduleSize + anchor + offset);
+  return int((index + kQuietZoneModules) * moduleSize + anchor + offset);
 }
 
 }  // namespace

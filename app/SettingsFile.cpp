@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringList>
+
+#include "AtomicFile.h"
 
 namespace {
 
@@ -244,19 +245,18 @@ bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error) 
 
 bool WriteSettingsFile(const QString& path, const SSettings& settings, int versionInfo,
                        QString* error) {
-  QSaveFile file(path);
+  // The same writer as every other file of the programs: a temporary file
+  // synced to disk and renamed over the old one, so that a failure (a full
+  // disk, a kill) keeps the old settings whole.
   QString reason;
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
     reason = QStringLiteral("its folder cannot be created");
-  } else if (!file.open(QIODevice::WriteOnly)) {
-    reason = file.errorString();
   } else {
     const QByteArray bytes = FormatSettingsFile(settings, versionInfo);
-    // QSaveFile buffers the write, and its commit() renames the file even
-    // when flushing that buffer failed (a full disk): flush first, so that
-    // a failure keeps the old file and is reported.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-      reason = file.errorString();
+    std::string why;
+    if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), size_t(bytes.size())), why))
+      reason = QString::fromLocal8Bit(why);
   }
   if (reason.isEmpty()) return true;
   if (error)

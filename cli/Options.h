@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "SymbolRaster.h"  // MaxMultiplier
+#include "SymbolTables.h"  // kMaxModules
+
 enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info };
 
-// Largest pixels per module: a version 40 image (177 + 8 modules a side) then
-// stays below 32768 pixels a side (185 x 177 = 32745).
-constexpr int kMaxScale = 177;
+// Largest pixels per module: the largest multiplier of a version 40 image
+// (177 + 8 modules a side, 185 x 177 = 32745 pixels).
+constexpr int kMaxScale = MaxMultiplier(kMaxModules);
 
 struct SCliOptions {
   bool Help = false;         // -h: print the usage and stop
