@@ -52,3 +52,7 @@ ECodePageConversion ConvertText(const std::u16string& text, int codePage, std::s
                                 SCodePageReplacements* replacements = nullptr);
 // The same, true only for Converted.
 bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes);
+
+// Appends the UTF-8 bytes of code point c (at most U+10FFFF; a surrogate is
+// written as its three bytes).
+void AppendUtf8(std::string& bytes, char32_t c);
