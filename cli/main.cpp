@@ -18,6 +18,9 @@
 #include "SymbolRaster.h"
 #include "SymbolText.h"
 #include "Utf8.h"
+#ifdef _WIN32
+#include "WindowsConsole.h"
+#endif
 
 namespace {
 
@@ -199,6 +202,17 @@ int main(int argc, char** argv) {
   SetConsistencyHandler([](const std::string& message) {
     Say("internal consistency check failed: " + message);
   });
+#ifdef _WIN32
+  // The text and the file names come from the UTF-16 command line; the
+  // standard streams carry bytes.
+  std::vector<std::string> windowsArguments = WindowsArguments();
+  windowsArguments.insert(windowsArguments.begin(), "squarewise-cli");
+  std::vector<char*> windowsArgv;
+  for (std::string& argument : windowsArguments) windowsArgv.push_back(argument.data());
+  argc = static_cast<int>(windowsArgv.size());
+  argv = windowsArgv.data();
+  UseBinaryStandardStreams();
+#endif
   SCliOptions options;
   if (std::string message = ParseCliOptions({argv + 1, argv + argc}, options); !message.empty())
     return Fail(ExitUsage, message);
