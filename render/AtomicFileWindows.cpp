@@ -123,11 +123,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   bool valid = true;
   std::wstring target = Wide(path, valid);
   if (!valid) return Fail(reason, ERROR_NO_UNICODE_TRANSLATION);
+  // The full name: ReplaceFileW wants the folder of both files, and the
+  // temporary goes beside the target. A DOS device name (NUL, CON, COM1)
+  // becomes \\.\NAME here.
+  if (const DWORD size = GetFullPathNameW(target.c_str(), 0, nullptr, nullptr); size > 0) {
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(target.c_str(), size, full.data(), nullptr);
+    if (length > 0 && length < size) target.assign(full.data(), length);
+  }
 
   // What is there now: a folder is refused, a device or pipe written in
   // place, a file replaced; a link (symbolic link or junction) is followed to
   // the object it leads to, which is then written, and the link stays.
   bool exists = false;
+  DWORD keptAttributes = 0;
   HANDLE probe = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
@@ -146,6 +155,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     if (length > 0 && length < final.size()) target.assign(final.data(), length);
     // A read-only file is not replaced behind its back.
     if (known && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return Fail(reason, ERROR_ACCESS_DENIED);
+    if (known)
+      keptAttributes = information.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   } else {
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return Fail(reason, error);
@@ -188,7 +200,16 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
         error = GetLastError();
     }
   }
-  if (error == 0) return true;
+  if (error == 0) {
+    // Attributes that a move, or a ReplaceFileW that does not merge them
+    // (Wine's), would drop.
+    if (keptAttributes != 0) {
+      const DWORD now = GetFileAttributesW(target.c_str());
+      if (now != INVALID_FILE_ATTRIBUTES && (now & keptAttributes) != keptAttributes)
+        SetFileAttributesW(target.c_str(), (now & ~FILE_ATTRIBUTE_NORMAL) | keptAttributes);
+    }
+    return true;
+  }
   DeleteFileW(temporary.c_str());
   return Fail(reason, error);
 }

@@ -17,12 +17,16 @@ TEST(AtomicFileWindows, NewAndReplacedFilesWithJapaneseNames) {
   ASSERT_TRUE(WriteFileAtomically(name, "first", reason)) << reason;
   EXPECT_EQ(FileContent(WideName(name)), "first");
 
-  // Replaced whole; the replaced file's attributes stay (ReplaceFileW).
+  // Replaced whole; the replaced file's attributes stay (ReplaceFileW),
+  // where the file system keeps them (Wine's folders on Linux often do not).
   const std::wstring wide = WideName(name);
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const bool keepsAttributes = GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN;
   ASSERT_TRUE(WriteFileAtomically(name, std::string("second\r\n\x1a\0end", 13), reason)) << reason;
   EXPECT_EQ(FileContent(wide), std::string("second\r\n\x1a\0end", 13));
-  EXPECT_TRUE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  if (keepsAttributes) {
+    EXPECT_TRUE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  }
   EXPECT_EQ(folder.Names(), L"記号 テスト.png") << "a temporary was left behind";
 
   // Forward slashes work as on Windows generally.
@@ -62,9 +66,29 @@ TEST(AtomicFileWindows, RefusalsNameTheProblemAndKeepWhatIsThere) {
 
 // A device is written as it stands and never replaced by a file.
 TEST(AtomicFileWindows, DevicesAreWrittenInPlace) {
+  TTemporaryFolder folder;
+  ASSERT_FALSE(folder.Path.empty());
+  for (const std::string& name : {std::string("NUL"), folder.Utf8() + "NUL", std::string("\\\\.\\NUL")}) {
+    std::string reason;
+    EXPECT_TRUE(WriteFileAtomically(name, "data", reason)) << name << ": " << reason;
+  }
+  EXPECT_EQ(folder.Names(), L"");
+}
+
+// A relative name is written in the current folder.
+TEST(AtomicFileWindows, RelativeNames) {
+  TTemporaryFolder folder;
+  ASSERT_FALSE(folder.Path.empty());
+  wchar_t previous[MAX_PATH + 1];
+  GetCurrentDirectoryW(MAX_PATH + 1, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.Path.c_str()));
   std::string reason;
-  EXPECT_TRUE(WriteFileAtomically("NUL", "data", reason)) << reason;
-  EXPECT_EQ(GetFileAttributesW(L"NUL.tmp"), INVALID_FILE_ATTRIBUTES);
+  const bool first = WriteFileAtomically("相対.svg", "one", reason);
+  const bool second = WriteFileAtomically("相対.svg", "two", reason);
+  SetCurrentDirectoryW(previous);
+  EXPECT_TRUE(first && second) << reason;
+  EXPECT_EQ(FileContent(folder.Path + L"相対.svg"), "two");
+  EXPECT_EQ(folder.Names(), L"相対.svg");
 }
 
 }  // namespace
