@@ -29,6 +29,33 @@ std::vector<std::string> WindowsArguments() {
   return arguments;
 }
 
+namespace {
+
+HANDLE ConsoleOf(std::FILE* stream) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+}  // namespace
+
+bool IsConsole(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
+
+bool WriteConsoleUtf8(std::FILE* stream, const std::string& text) {
+  HANDLE console = ConsoleOf(stream);
+  if (!console) return false;
+  std::fflush(stream);
+  std::wstring wide(text.size(), L'\0');
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                       static_cast<int>(wide.size()));
+  DWORD written = 0;
+  for (int done = 0; done < size; done += static_cast<int>(written))
+    if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(size - done), &written, nullptr) ||
+        written == 0)
+      break;
+  return true;
+}
+
 void UseBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

@@ -2,6 +2,7 @@
 // the standard streams as bytes. Only the Windows build compiles it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,13 @@ std::vector<std::string> WindowsArguments();
 // as they are (no LF turned into CR LF) and standard input is read to its
 // end as bytes (no CR LF turned into LF, no stop at a Ctrl-Z byte).
 void UseBinaryStandardStreams();
+
+// True when stream is a console window. A character device that is no
+// console (NUL, a serial port) is not one, though the C runtime's isatty
+// says it is.
+bool IsConsole(std::FILE* stream);
+
+// Writes UTF-8 text to stream as UTF-16 with WriteConsoleW when stream is a
+// console (which shows every character whatever its code page) and returns
+// true; false, writing nothing, when it is no console.
+bool WriteConsoleUtf8(std::FILE* stream, const std::string& text);

@@ -45,8 +45,9 @@ std::string ReadAll(HANDLE pipe) {
 }
 
 // Runs the program with arguments (UTF-8) and input on standard input; waits
-// at most 60 seconds.
-SRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "") {
+// at most 60 seconds. standardOutput, when given, replaces the pipe.
+SRun RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
+            HANDLE standardOutput = nullptr) {
   SRun run;
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
@@ -65,7 +66,7 @@ SRun RunCli(const std::vector<std::string>& arguments, const std::string& input 
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = inRead;
-  startup.hStdOutput = outWrite;
+  startup.hStdOutput = standardOutput ? standardOutput : outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
@@ -157,6 +158,17 @@ TEST(CliWindows, JapaneseTextAndFileName) {
   EXPECT_EQ(run.Status, 0u) << run.Err;
   EXPECT_EQ(FileContent(WideName(name)), Expected(u"東京", 932, EExpected::Png));
   EXPECT_EQ(folder.Names(), L"記号.png");
+}
+
+// An image to the NUL device is no image on a console: it is written.
+TEST(CliWindows, ImageToTheNulDevice) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+  const SRun run = RunCli({"-t", "png", "HELLO"}, "", nul);
+  CloseHandle(nul);
+  EXPECT_EQ(run.Status, 0u) << run.Err;
+  EXPECT_EQ(run.Err, "");
 }
 
 TEST(CliWindows, RefusalsKeepTheirStatusesAndWords) {
