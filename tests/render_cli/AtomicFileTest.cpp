@@ -162,6 +162,9 @@ TEST_F(AtomicFile, PipesAndSocketsAreWrittenInPlaceNeverReplaced) {
   });
   std::string reason;
   EXPECT_TRUE(WriteFileAtomically(Path("pipe.png"), "through the pipe", reason)) << reason;
+  // Should the write have failed, a writer that comes and goes at once
+  // releases a reader still waiting to open the pipe.
+  if (const int release = open(Path("pipe.png").c_str(), O_WRONLY | O_NONBLOCK); release >= 0) close(release);
   ASSERT_EQ(reader.wait_for(std::chrono::seconds(30)), std::future_status::ready)
       << "the pipe's reader did not finish within 30 s";
   EXPECT_EQ(reader.get(), "through the pipe");

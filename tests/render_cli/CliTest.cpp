@@ -699,13 +699,14 @@ TEST_F(CliOutput, FilesLinksPipesAndDevices) {
        [&](Cli& t, const SRun&) { EXPECT_TRUE(decodesX(t.Path("x.jpg"))); }},
   };
   // The named pipe's reader: a shell copying it into copy.png while the case runs.
+  static pid_t reader = -1;
   for (SOutputCase& c : cases) {
     if (std::string(c.Name) != "named pipe written through") continue;
     const auto setup = c.Setup;
     c.Setup = [setup](Cli& t) {
       setup(t);
       const std::string script = "exec cat \"$0\" > \"$1\"";
-      const pid_t reader = fork();
+      reader = fork();
       if (reader == 0) {
         execl("/bin/sh", "sh", "-c", script.c_str(), QFile::encodeName(t.Path("q.png")).constData(),
               QFile::encodeName(t.Path("copy.png")).constData(), static_cast<char*>(nullptr));
@@ -717,8 +718,12 @@ TEST_F(CliOutput, FilesLinksPipesAndDevices) {
       int status = 0;
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       pid_t done = 0;
-      while ((done = waitpid(-1, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      while ((done = waitpid(reader, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (done == 0) {
+        kill(reader, SIGKILL);
+        waitpid(reader, &status, 0);
+      }
       ASSERT_GT(done, 0) << "the pipe's reader did not end within 30 s";
       check(t, run);
     };
