@@ -9,7 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-mingw}
 linux_cli=${2:-}
-[ -z "$linux_cli" ] || linux_cli=$(realpath "$linux_cli")
+if [ -n "$linux_cli" ]; then
+  if [ ! -x "$linux_cli" ]; then
+    echo "no Linux squarewise-cli at '$linux_cli': build it first, or leave the argument out" >&2
+    exit 64
+  fi
+  linux_cli=$(realpath "$linux_cli")
+fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.toolchain.cmake \
   -DSQUAREWISE_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Release -DSQUAREWISE_LINUX_CLI="$linux_cli"
