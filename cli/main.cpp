@@ -18,6 +18,9 @@
 #include "SymbolRaster.h"
 #include "SymbolText.h"
 #include "Utf8.h"
+#ifdef _WIN32
+#include "WindowsConsole.h"
+#endif
 
 namespace {
 
@@ -37,6 +40,9 @@ enum : int {
 
 // Every message: the program's name, then lower-case words without a full stop.
 void Say(const std::string& message) {
+#ifdef _WIN32
+  if (WriteConsoleUtf8(stderr, "squarewise-cli: " + message + "\n")) return;
+#endif
   std::fprintf(stderr, "squarewise-cli: %s\n", message.c_str());
 }
 
@@ -154,6 +160,10 @@ std::string MissingCharacterMessage(const std::u16string& text, int codePage,
 }
 
 bool WriteStandardOutput(const std::string& data, std::string& message) {
+#ifdef _WIN32
+  // Text for a console window goes out as UTF-16, which it shows whatever its code page.
+  if (WriteConsoleUtf8(stdout, data)) return true;
+#endif
   if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0) {
     message = errno == EBADF ? std::string("cannot write to standard output: it is closed")
                              : "cannot write to standard output: " + Words(errno);
@@ -185,6 +195,17 @@ int main(int argc, char** argv) {
   SetConsistencyHandler([](const std::string& message) {
     Say("internal consistency check failed: " + message);
   });
+#ifdef _WIN32
+  // The text and the file names come from the UTF-16 command line; the
+  // standard streams carry bytes.
+  std::vector<std::string> windowsArguments = WindowsArguments();
+  windowsArguments.insert(windowsArguments.begin(), "squarewise-cli");
+  std::vector<char*> windowsArgv;
+  for (std::string& argument : windowsArguments) windowsArgv.push_back(argument.data());
+  argc = static_cast<int>(windowsArgv.size());
+  argv = windowsArgv.data();
+  UseBinaryStandardStreams();
+#endif
   SCliOptions options;
   if (std::string message = ParseCliOptions({argv + 1, argv + argc}, options); !message.empty())
     return Fail(ExitUsage, message);
@@ -200,7 +221,12 @@ int main(int argc, char** argv) {
   const EOutputType type = ResolvedOutputType(options);
   const bool image = type == EOutputType::Bmp || type == EOutputType::Png;
   const bool toStandardOutput = options.Output == "-";
-  if (image && toStandardOutput && isatty(STDOUT_FILENO))
+#ifdef _WIN32
+  const bool terminal = IsConsole(stdout);
+#else
+  const bool terminal = isatty(STDOUT_FILENO);
+#endif
+  if (image && toStandardOutput && terminal)
     return Fail(ExitUsage, std::string("refusing to write a ") + OutputTypeName(type) +
                                " image to a terminal; give -o FILE or redirect standard output");
 

@@ -4,9 +4,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <iterator>
 #include <map>
+
+#ifdef _WIN32
+#include "CodePageWindows.h"
+#else
+#include <iconv.h>
+#endif
 
 namespace {
 
@@ -34,6 +39,7 @@ const char* IconvName(int codePage) {
   }
 }
 
+#ifndef _WIN32
 // Opening a converter loads a module and costs far more than converting a
 // short text, so each thread keeps one per code page for its lifetime.
 class TConverterCache {
@@ -54,6 +60,7 @@ public:
 private:
   std::map<int, iconv_t> Converters;
 };
+#endif
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -98,6 +105,9 @@ int CodePageForLocale(const std::string& locale) {
 }
 
 int SystemCodePage() {
+#ifdef _WIN32
+  return WindowsActiveCodePage();
+#endif
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value && *value) return CodePageForLocale(value);
@@ -222,6 +232,9 @@ ECodePageConversion ConvertText(const std::u16string& text, int codePage, std::s
     return ECodePageConversion::Converted;
   }
 
+#ifdef _WIN32
+  return ConvertWithWindows(text, codePage, bytes, replacements);
+#else
   static thread_local TConverterCache cache;
   iconv_t cd = cache.Get(codePage);
   if (cd == reinterpret_cast<iconv_t>(-1)) return ECodePageConversion::NoConverter;
@@ -262,6 +275,7 @@ ECodePageConversion ConvertText(const std::u16string& text, int codePage, std::s
   convert(nullptr, nullptr);  // flushes any pending state
   bytes.assign(output.data(), written);
   return ECodePageConversion::Converted;
+#endif
 }
 
 bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes) {

@@ -12,6 +12,7 @@ packages="
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool poppler-utils libxcb1-dev
   clang libclang-rt-14-dev valgrind time
+  mingw-w64 libz-mingw-w64-dev googletest wine wine64
 "
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -68,7 +68,12 @@ TEST(CodePage, Conversion) {
   ASSERT_TRUE(ConvertToCodePage(std::u16string(u"a\u65E5b") + char16_t(0xD800) + u"c" +
                                     char16_t(0xDC00) + u"\U0001F600",
                                 1252, bytes));
+#ifdef _WIN32
+  // Windows writes a "?" for each half of the pair (tests/windows/conversions.tsv).
+  EXPECT_EQ(bytes, "a?b?c???");
+#else
   EXPECT_EQ(bytes, "a?b?c??");
+#endif
   EXPECT_FALSE(ConvertToCodePage(u"x", 437, bytes));
   EXPECT_FALSE(CodePageSupported(437));
   TQRPattern pattern;
