@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -171,11 +170,4 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   if (error == 0) return true;
   unlink(temporary.c_str());
   return Fail(reason, error);
-}
-
-std::string CannotWriteFileMessage(const std::string& path, const std::string& reason) {
-  std::string sentence = reason;
-  if (!sentence.empty())
-    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
-  return "Cannot write the file \"" + path + "\": " + sentence + ".";
 }

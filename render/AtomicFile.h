@@ -2,6 +2,7 @@
 // image export's files.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -29,4 +30,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
 
 // "Cannot write the file "PATH": Reason." - the desktop program's wording of
 // a failed write.
-std::string CannotWriteFileMessage(const std::string& path, const std::string& reason);
+inline std::string CannotWriteFileMessage(const std::string& path, const std::string& reason) {
+  std::string sentence = reason;
+  if (!sentence.empty())
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return "Cannot write the file \"" + path + "\": " + sentence + ".";
+}

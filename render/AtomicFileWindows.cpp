@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -212,11 +211,4 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   }
   DeleteFileW(temporary.c_str());
   return Fail(reason, error);
-}
-
-std::string CannotWriteFileMessage(const std::string& path, const std::string& reason) {
-  std::string sentence = reason;
-  if (!sentence.empty())
-    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
-  return "Cannot write the file \"" + path + "\": " + sentence + ".";
 }
