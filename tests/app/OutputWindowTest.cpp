@@ -458,12 +458,7 @@ private slots:
     Main->PrPosition = 6;
     QStringList order;
     Print([&](TForm3& dialog) {
-      for (int i = 0; i < 7; ++i) {
-        QWidget* focus = dialog.focusWidget();
-        QVERIFY(focus);
-        order.append(focus->objectName());
-        QTest::keyClick(focus, Qt::Key_Tab);
-      }
+      order = TabWalk(dialog, 7);
       dialog.reject();
     });
     QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "RadioButton7",

@@ -200,12 +200,7 @@ private slots:
     Main->ECQuality = 3;
     QStringList order;
     SetData([&](TForm2& dialog) {
-      for (int i = 0; i < 7; ++i) {
-        QWidget* focus = dialog.focusWidget();
-        QVERIFY(focus);
-        order.append(focus->objectName());
-        QTest::keyClick(focus, Qt::Key_Tab);
-      }
+      order = TabWalk(dialog, 7);
       dialog.reject();
     });
     QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "LabeledEdit2",

@@ -52,6 +52,19 @@ inline QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The object names of the widgets that Tab visits in dialog, from its
+// focus widget on, steps of them; stops early where nothing has the focus.
+inline QStringList TabWalk(QWidget& dialog, int steps) {
+  QStringList order;
+  for (int i = 0; i < steps; ++i) {
+    QWidget* focus = dialog.focusWidget();
+    if (!focus) break;
+    order.append(focus->objectName());
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  return order;
+}
+
 inline QString StatusText(const TForm1& form) { return form.StatusPanel0->text(); }
 
 // The paint box as it paints itself, as an 8-bit grey image.
