@@ -4,6 +4,8 @@
 // cut short or mixed from two writes cannot pass for a whole one.
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@
 inline SSettings SettingsOfGeneration(int generation) {
   SSettings s;
   s.Data = QStringLiteral("generation %1 ").arg(generation) +
-           QString((generation * 389) % 3000, QChar(u'a' + generation % 26));
+           QString(int(int64_t{generation} * 389 % 3000), QChar(u'a' + generation % 26));
   s.QRVersion = generation % 41;
   s.ECQuality = 1 + generation % 4;
   s.Multiplier = 1 + generation % 9;
