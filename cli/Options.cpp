@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Batch.h"
 #include "CodePage.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::string Quoted(std::string_view text) {
   return quoted.append(1, '\'').append(text).append(1, '\'');
 }
 
-enum class EOption { Level, Version, Scale, Output, Type, CodePage, Replace, Help, ShowVersion };
+enum class EOption { Level, Version, Scale, Output, Type, CodePage, Replace, Batch, Help, ShowVersion };
 
 struct SOptionName {
   char Short;  // 0 when there is no short form
@@ -44,7 +45,8 @@ constexpr SOptionName kOptions[] = {
     {'l', "level", EOption::Level, true},      {'v', "qr-version", EOption::Version, true},
     {'s', "scale", EOption::Scale, true},      {'o', "output", EOption::Output, true},
     {'t', "type", EOption::Type, true},        {0, "codepage", EOption::CodePage, true},
-    {0, "replace", EOption::Replace, false},   {'h', "help", EOption::Help, false},
+    {0, "replace", EOption::Replace, false},   {0, "batch", EOption::Batch, true},
+    {'h', "help", EOption::Help, false},
     {'V', "version", EOption::ShowVersion, false},
 };
 
@@ -124,6 +126,11 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       options.CodePage = codePage;
       return {};
     }
+    case EOption::Batch:
+      if (value.empty()) return "empty batch file name for " + name + "; use - for standard input";
+      options.Batch = true;
+      options.BatchInput = value;
+      return {};
     case EOption::Replace:
     case EOption::Help:
     case EOption::ShowVersion:
@@ -223,6 +230,15 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
     }
   }
 
+  if (options.Batch) {
+    if (options.TextGiven)
+      return "--batch reads its texts from " +
+             (options.BatchInput == "-" ? std::string("standard input") : Quoted(options.BatchInput)) +
+             ", one a line; give no text beside it";
+    if (options.Output == "-")
+      return "--batch needs -o PATTERN to name each line's file, such as -o 'label-%04n.png'";
+    if (std::string message = CheckOutputPattern(options.Output); !message.empty()) return message;
+  }
   if (!options.Type) {
     if (const auto extension = OutputExtension(options.Output); extension && !ExtensionType(*extension))
       return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) +
@@ -283,6 +299,10 @@ std::string UsageText() {
          "                       names such as cp932, shift_jis, windows-1252, utf-8\n"
          "      --replace        send characters the code page lacks as \"?\" (without it\n"
          "                       such a text is refused)\n"
+         "      --batch FILE     one text a line of FILE (\"-\" = standard input), each\n"
+         "                       written to the file -o PATTERN names: %n the line\n"
+         "                       number, %04n padded to 4 digits (%1n..%9n, %01n..%09n),\n"
+         "                       %% a percent sign; empty lines are skipped\n"
          "  -h, --help           usage;  -V, --version  program version\n"
          "  --                   ends the options (a text may begin with \"-\")\n"
          "\n"
@@ -290,5 +310,6 @@ std::string UsageText() {
          "long for any version; 2 text does not fit the requested version; 64 bad usage;\n"
          "65 text that is not valid UTF-8 or holds characters the code page cannot\n"
          "represent; 66 input cannot be read; 69 no converter for the code page on this\n"
-         "system; 74 output cannot be written.\n";
+         "system; 74 output cannot be written. A batch exits 0 when every line was\n"
+         "written, else with the status of the first line that failed.\n";
 }

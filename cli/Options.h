@@ -27,6 +27,8 @@ struct SCliOptions {
   std::optional<EOutputType> Type;  // as given by -t; see ResolvedOutputType
   int CodePage = 0;          // 0: the system's code page; else as CodePageFromName gives it
   bool Replace = false;      // --replace: characters the code page lacks go in as "?"
+  bool Batch = false;        // --batch: one text a line of BatchInput, Output a pattern
+  std::string BatchInput;    // the batch file's name; "-" standard input
   bool TextGiven = false;    // a text argument, or "-" before "--", was given
   bool TextIsStandardInput = false;  // that argument was "-" before "--"
   std::string Text;          // the text argument, bytes as given (UTF-8 expected)
@@ -37,7 +39,8 @@ struct SCliOptions {
 // group as with getopt ("-hV", "-lH", "-ofile"); "--" ends the options, and
 // an argument "-" before it stands for standard input. Stops at the first
 // -h or -V. An output name whose extension names no type (".jpg") is
-// refused unless -t gives the type.
+// refused unless -t gives the type. With --batch there is no text, and the
+// output is a good pattern (CheckOutputPattern).
 std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options);
 
 // True when the text comes from standard input: no text argument, or "-"

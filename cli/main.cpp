@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "Batch.h"
 #include "CodePage.h"
 #include "ConsistencyMessage.h"
 #include "Input.h"
@@ -189,6 +190,111 @@ std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
   }
 }
 
+// Encodes the text and writes its symbol to output, saying every problem
+// after prefix ("" for the one text, "line N: " in a batch). Returns the exit
+// status.
+int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
+                std::string_view textBytes, const std::string& output, const std::string& prefix) {
+  auto fail = [&](int status, const std::string& message) { return Fail(status, prefix + message); };
+  std::u16string text;
+  if (SUtf8Error error; !DecodeUtf8(textBytes, text, error))
+    return fail(ExitData, "the text is not valid UTF-8: " + error.Reason + " at byte offset " +
+                              std::to_string(error.Offset));
+
+  const int result = pattern.CreateQRPattern(text, 0, options.Version, options.Level);
+  if (result == QRResultConversionFailed)
+    return fail(ExitUnavailable, "cannot convert the text to " + CodePageName(codePage) +
+                                     ": this system has no converter for it (iconv); choose "
+                                     "another code page with --codepage, such as utf-8");
+  const SCodePageReplacements replacements = pattern.GetReplacements();
+  if (replacements.Count > 0 && !options.Replace)
+    return fail(ExitData, MissingCharacterMessage(text, codePage, replacements));
+  if (result == QRResultTooLong) {
+    std::string converted;
+    ConvertToCodePage(text, codePage, converted);
+    return fail(ExitTooLong, TooLongMessage(options.Level, std::to_string(converted.size()) +
+                                                               " bytes in code page " +
+                                                               std::to_string(codePage)));
+  }
+  if (result == QRResultVersionTooSmall) {
+    std::string message = "the text does not fit QR Code version " +
+                          std::to_string(options.Version) + " at level " +
+                          std::string(1, LevelLetter(options.Level));
+    if (pattern.CreateQRPattern(text, 0, 0, options.Level) == QRResultOK) {
+      int mode = 0, version = 0, moduleCount = 0;
+      pattern.GetQRModeSize(mode, version, moduleCount);
+      message += "; it needs version " + std::to_string(version) + " (or -v 0 to choose)";
+    }
+    return fail(ExitVersionTooSmall, message);
+  }
+  if (result != QRResultOK)
+    return fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
+
+  const EOutputType type = ResolvedOutputType(options);
+  std::string data, reason;
+  if (type == EOutputType::Bmp || type == EOutputType::Png) {
+    const bool encoded = type == EOutputType::Bmp
+                             ? SymbolBmpFile(pattern, options.Scale, data, reason)
+                             : SymbolPngFile(pattern, options.Scale, data, reason);
+    if (!encoded) return fail(ExitIo, reason);
+  } else {
+    data = TextOutput(pattern, type, options.Scale);
+  }
+  if (output == "-") {
+    if (std::string message; !WriteStandardOutput(data, message)) return fail(ExitIo, message);
+  } else if (!WriteFileAtomically(output, data, reason, /*syncToDisk=*/false)) {
+    return fail(ExitIo, "cannot write " + Quoted(output) + ": " + reason);
+  }
+  if (replacements.Count > 0)
+    Say(prefix + std::to_string(replacements.Count) + " character" + (replacements.Count == 1 ? "" : "s") +
+        " not in " + CodePageName(codePage) + " sent as \"?\"");
+  return ExitOk;
+}
+
+// "more than N bytes in code page C": how long a text cut off at the input
+// bound is.
+std::string InputTooLongDetail(int codePage) {
+  return "more than " + std::to_string(kMostSymbolCharacters) + " bytes in code page " +
+         std::to_string(codePage);
+}
+
+// Writes one symbol a line of the batch input, each to its file from the
+// output pattern. Every failing line is said with its number and the others
+// are still written; returns 0 when all were, else the first failure's status.
+int WriteBatch(TQRPattern& pattern, const SCliOptions& options, int codePage) {
+  const bool standardInput = options.BatchInput == "-";
+  int fd = STDIN_FILENO;
+  if (!standardInput) {
+    fd = OpenForReading(options.BatchInput);
+    if (fd < 0)
+      return Fail(ExitNoInput, "cannot read the batch file " + Quoted(options.BatchInput) + ": " +
+                                   Words(errno));
+  }
+  int firstFailure = ExitOk;
+  uint64_t lines = 0, failed = 0;
+  const int error = ForEachBatchLine(fd, [&](uint64_t number, std::string_view text, bool tooLong) {
+    if (text.empty() && !tooLong) return;
+    ++lines;
+    const std::string prefix = "line " + std::to_string(number) + ": ";
+    const int status =
+        tooLong ? Fail(ExitTooLong, prefix + TooLongMessage(options.Level, InputTooLongDetail(codePage)))
+                : WriteSymbol(pattern, options, codePage, text,
+                              BatchOutputName(options.Output, number), prefix);
+    if (status == ExitOk) return;
+    ++failed;
+    if (firstFailure == ExitOk) firstFailure = status;
+  });
+  if (!standardInput) close(fd);
+  if (error != 0) {
+    const std::string what = standardInput ? std::string("standard input") : Quoted(options.BatchInput);
+    Fail(ExitNoInput, "cannot read the batch input from " + what + ": " + Words(error));
+    if (firstFailure == ExitOk) firstFailure = ExitNoInput;
+  }
+  if (failed > 0)
+    Say(std::to_string(failed) + " of " + std::to_string(lines) + " lines not written");
+  return firstFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +337,12 @@ int main(int argc, char** argv) {
                                " image to a terminal; give -o FILE or redirect standard output");
 
   const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
+  TQRPattern pattern;
+  if (!pattern.SetCodePage(codePage))
+    return Fail(ExitData, "cannot convert the text: code page " + std::to_string(codePage) +
+                              " is not supported");
+  if (options.Batch) return WriteBatch(pattern, options, codePage);
+
   std::string bytes;
   std::string_view textBytes = options.Text;
   if (ReadsStandardInput(options)) {
@@ -238,65 +350,8 @@ int main(int argc, char** argv) {
     int error = 0;
     if (!ReadInput(STDIN_FILENO, bytes, tooLong, error)) return Fail(ExitNoInput, InputErrorMessage(error));
     // Past the bound every code page gives more bytes than any symbol holds.
-    if (tooLong)
-      return Fail(ExitTooLong, TooLongMessage(options.Level, "more than " + std::to_string(kMostSymbolCharacters) +
-                                                                 " bytes in code page " + std::to_string(codePage)));
+    if (tooLong) return Fail(ExitTooLong, TooLongMessage(options.Level, InputTooLongDetail(codePage)));
     textBytes = InputText(bytes);
   }
-  std::u16string text;
-  if (SUtf8Error error; !DecodeUtf8(textBytes, text, error))
-    return Fail(ExitData, "the text is not valid UTF-8: " + error.Reason + " at byte offset " +
-                              std::to_string(error.Offset));
-
-  auto pattern = std::make_unique<TQRPattern>();
-  if (!pattern->SetCodePage(codePage))
-    return Fail(ExitData, "cannot convert the text: code page " + std::to_string(codePage) +
-                              " is not supported");
-  const int result = pattern->CreateQRPattern(text, 0, options.Version, options.Level);
-  if (result == QRResultConversionFailed)
-    return Fail(ExitUnavailable, "cannot convert the text to " + CodePageName(codePage) +
-                                     ": this system has no converter for it (iconv); choose "
-                                     "another code page with --codepage, such as utf-8");
-  const SCodePageReplacements& replacements = pattern->GetReplacements();
-  if (replacements.Count > 0 && !options.Replace)
-    return Fail(ExitData, MissingCharacterMessage(text, codePage, replacements));
-  if (result == QRResultTooLong) {
-    std::string converted;
-    ConvertToCodePage(text, codePage, converted);
-    return Fail(ExitTooLong, TooLongMessage(options.Level, std::to_string(converted.size()) +
-                                                               " bytes in code page " +
-                                                               std::to_string(codePage)));
-  }
-  if (result == QRResultVersionTooSmall) {
-    std::string message = "the text does not fit QR Code version " +
-                          std::to_string(options.Version) + " at level " +
-                          std::string(1, LevelLetter(options.Level));
-    if (pattern->CreateQRPattern(text, 0, 0, options.Level) == QRResultOK) {
-      int mode = 0, version = 0, moduleCount = 0;
-      pattern->GetQRModeSize(mode, version, moduleCount);
-      message += "; it needs version " + std::to_string(version) + " (or -v 0 to choose)";
-    }
-    return Fail(ExitVersionTooSmall, message);
-  }
-  if (result != QRResultOK)
-    return Fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
-
-  std::string data, reason;
-  if (image) {
-    const bool encoded = type == EOutputType::Bmp
-                             ? SymbolBmpFile(*pattern, options.Scale, data, reason)
-                             : SymbolPngFile(*pattern, options.Scale, data, reason);
-    if (!encoded) return Fail(ExitIo, reason);
-  } else {
-    data = TextOutput(*pattern, type, options.Scale);
-  }
-  if (toStandardOutput) {
-    if (std::string message; !WriteStandardOutput(data, message)) return Fail(ExitIo, message);
-  } else if (!WriteFileAtomically(options.Output, data, reason, /*syncToDisk=*/false)) {
-    return Fail(ExitIo, "cannot write " + Quoted(options.Output) + ": " + reason);
-  }
-  if (replacements.Count > 0)
-    Say(std::to_string(replacements.Count) + " character" + (replacements.Count == 1 ? "" : "s") +
-        " not in " + CodePageName(codePage) + " sent as \"?\"");
-  return ExitOk;
+  return WriteSymbol(pattern, options, codePage, textBytes, options.Output, {});
 }
