@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 
+#include "Batch.h"
 #include "Input.h"
 #include "Options.h"
 #include "Utf8.h"
@@ -145,7 +147,112 @@ INSTANTIATE_TEST_SUITE_P(
                                               "file .bmp, .png or .svg, or give the type with -t"},
                     SBadCase{{"-o", "x.png.txt"}, "unknown file type '.txt'"},
                     SBadCase{{"-o", "dir.png/x.GIF"}, "unknown file type '.GIF'"},
-                    SBadCase{{"-o", "x."}, "unknown file type '.'"}));
+                    SBadCase{{"-o", "x."}, "unknown file type '.'"},
+                    // Batches: no text beside them, a pattern with the line number.
+                    SBadCase{{"--batch", "list.txt", "x", "-o", "%n.png"},
+                             "--batch reads its texts from 'list.txt', one a line; give no text"},
+                    SBadCase{{"--batch", "-", "-", "-o", "%n.png"}, "from standard input"},
+                    SBadCase{{"--batch", "list.txt"}, "--batch needs -o PATTERN"},
+                    SBadCase{{"--batch=", "-o", "%n"}, "empty batch file name"},
+                    SBadCase{{"--batch", "-", "-o", "label.png"}, "has no %n"},
+                    SBadCase{{"--batch", "-", "-o", "100%.png"}, "bad item '%.'"},
+                    SBadCase{{"--batch", "-", "-o", "%n-%d.png"}, "bad item '%d'"},
+                    SBadCase{{"--batch", "-", "-o", "%10n.png"}, "bad item '%10'"},
+                    SBadCase{{"--batch", "-", "-o", "%0n.png"}, "bad item '%0n'"},
+                    SBadCase{{"--batch", "-", "-o", "%n%"}, "bad item '%'"},
+                    SBadCase{{"--batch", "-", "-o", "%n.jpg"}, "unknown file type '.jpg'"}));
+
+// ---- Batches ----------------------------------------------------------------------
+
+TEST(Options, Batch) {
+  SCliOptions options;
+  ASSERT_EQ(ParseCliOptions({"--batch", "list.txt", "-o", "label-%04n.PNG", "-lH"}, options), "");
+  EXPECT_TRUE(options.Batch);
+  EXPECT_EQ(options.BatchInput, "list.txt");
+  EXPECT_EQ(ResolvedOutputType(options), EOutputType::Png);
+  EXPECT_EQ(options.Level, 4);
+  SCliOptions fromStandardInput;
+  ASSERT_EQ(ParseCliOptions({"-t", "matrix", "--batch=-", "-o", "%n"}, fromStandardInput), "");
+  EXPECT_EQ(fromStandardInput.BatchInput, "-");
+}
+
+TEST(BatchOutputName, NumbersThePattern) {
+  struct SCase {
+    const char* Pattern;
+    uint64_t Line;
+    const char* Name;
+  } cases[] = {
+      {"%n.png", 1, "1.png"},
+      {"label-%04n.png", 7, "label-0007.png"},
+      {"label-%4n.png", 7, "label-0007.png"},
+      {"%2n", 12345, "12345"},  // a longer number is written whole
+      {"%9n", 1, "000000001"},
+      {"out/%n/%03n-%%.svg", 42, "out/42/042-%.svg"},
+      {"%%n%n", 5, "%n5"},
+      {"%n", 18446744073709551615u, "18446744073709551615"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Pattern);
+    EXPECT_EQ(CheckOutputPattern(c.Pattern), "");
+    EXPECT_EQ(BatchOutputName(c.Pattern, c.Line), c.Name);
+  }
+}
+
+// The lines of an input written to a pipe in pieces of every size, so that
+// lines and CR LF pairs fall across reads.
+std::vector<std::string> BatchLines(const std::string& input, size_t piece, int* error = nullptr) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  std::thread writer([&] {
+    for (size_t at = 0; at < input.size(); at += piece)
+      EXPECT_GT(write(fds[1], input.data() + at, std::min(piece, input.size() - at)), 0);
+    close(fds[1]);
+  });
+  std::vector<std::string> lines;
+  const int result = ForEachBatchLine(fds[0], [&](uint64_t number, std::string_view text, bool tooLong) {
+    EXPECT_EQ(number, lines.size() + 1);
+    lines.push_back(tooLong ? "<too long " + std::to_string(text.size()) + ">" : std::string(text));
+  });
+  writer.join();
+  close(fds[0]);
+  if (error) *error = result;
+  return lines;
+}
+
+TEST(ForEachBatchLine, SplitsLinesAcrossReads) {
+  using L = std::vector<std::string>;
+  const std::string longLine(kMaxBatchLineBytes + 10, 'x');
+  struct SCase {
+    std::string Input;
+    L Lines;
+  } cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\n", {"one"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"\n\nthree\n", {"", "", "three"}},
+      {"a\rb\n", {"a\rb"}},  // a lone CR stays in the text
+      {"\xEF\xBB\xBF" "bom\n\xEF\xBB\xBF" "kept", {"bom", "\xEF\xBB\xBF" "kept"}},
+      {"x\n" + longLine + "\r\ny", {"x", "<too long " + std::to_string(kMaxBatchLineBytes + 1) + ">", "y"}},
+      {std::string(kMaxBatchLineBytes, 'z'), {std::string(kMaxBatchLineBytes, 'z')}},
+  };
+  for (const SCase& c : cases)
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{65536}}) {
+      SCOPED_TRACE(testing::Message() << c.Input.substr(0, 20) << " in pieces of " << piece);
+      int error = -1;
+      EXPECT_EQ(BatchLines(c.Input, piece, &error), c.Lines);
+      EXPECT_EQ(error, 0);
+    }
+}
+
+TEST(ForEachBatchLine, AFolderIsAnError) {
+  const int folder = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  int lines = 0;
+  EXPECT_EQ(ForEachBatchLine(folder, [&](uint64_t, std::string_view, bool) { ++lines; }), EISDIR);
+  EXPECT_EQ(lines, 0);
+  close(folder);
+}
 
 TEST(Options, HelpAndVersionStopTheParse) {
   SCliOptions options;
