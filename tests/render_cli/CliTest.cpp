@@ -319,6 +319,74 @@ TEST_F(Cli, StandardInputAndTextsThatLookLikeOptions) {
   EXPECT_EQ(Zbar(png), "-v --help");
 }
 
+// ---- Batches ------------------------------------------------------------------------
+
+// One process writes a file a line; a line that fails is said with its number,
+// the others are still written, and the exit status is the first failure's.
+TEST_F(Cli, BatchWritesEveryGoodLineAndNamesTheBadOnes) {
+  const std::string digits(7090, '7');  // more digits than any symbol holds
+  ASSERT_TRUE(QDir(Dir.path()).mkpath("out"));
+  const std::string list = "first\n\n\xFF\ncaf\xC3\xA9\nHELLO WORLD\r\n" + digits + "\nlast";
+  QFile input(Path("list.txt"));
+  ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+  input.write(list.data(), static_cast<qint64>(list.size()));
+  input.close();
+  const SRun run = Run({"--codepage", "1252", "--batch", Path("list.txt").toStdString(), "-o",
+                        Path("out/sym-%03n.png").toStdString()});
+  EXPECT_EQ(run.Status, 65);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("squarewise-cli: line 3: the text is not valid UTF-8"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("squarewise-cli: line 6: the text is too long for any QR Code version"),
+            std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("squarewise-cli: 2 of 6 lines not written\n"), std::string::npos) << run.Err;
+  const std::pair<const char*, std::string> written[] = {
+      {"sym-001.png", "first"}, {"sym-004.png", "caf\xE9"}, {"sym-005.png", "HELLO WORLD"},
+      {"sym-007.png", "last"}};
+  for (const auto& [name, text] : written) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Zbar(Path("out/") + name), text);
+  }
+  EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(Cli, BatchFromStandardInputInEveryType) {
+  struct SCase {
+    std::vector<std::string> Options;
+    const char* Pattern;
+    const char* Files[2];  // the files of lines 1 and 2
+    const char* Type;
+  } cases[] = {
+      {{}, "p-%n.png", {"p-1.png", "p-2.png"}, "png"},
+      {{"-l", "h"}, "b-%2n.BMP", {"b-01.BMP", "b-02.BMP"}, "bmp"},
+      {{}, "s-%n-100%%.svg", {"s-1-100%.svg", "s-2-100%.svg"}, "svg"},
+      {{"-t", "matrix"}, "m%n", {"m1", "m2"}, "matrix"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Pattern);
+    std::vector<std::string> args = {"--codepage", "1252", "--batch", "-", "-o", Path(c.Pattern).toStdString()};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const SRun run = Run(args, WithInput("one\ntwo\n"));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    // Each file is what the one-text form writes for its line.
+    const char* texts[] = {"one", "two"};
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::string> single = {"--codepage", "1252", "-t", c.Type, "-o", Path("single").toStdString()};
+      single.insert(single.end(), c.Options.begin(), c.Options.end());
+      single.push_back(texts[k]);
+      ASSERT_EQ(Run(single).Status, 0);
+      const std::string batchFile = ReadFile(Path(c.Files[k]));
+      EXPECT_FALSE(batchFile.empty()) << c.Files[k];
+      EXPECT_EQ(batchFile, ReadFile(Path("single"))) << c.Files[k];
+    }
+  }
+  // A batch file that cannot be read.
+  const SRun run = Run({"--batch", Path("missing.txt").toStdString(), "-o", Path("%n.png").toStdString()});
+  EXPECT_EQ(run.Status, 66);
+  EXPECT_NE(run.Err.find("cannot read the batch file"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("no such file or directory"), std::string::npos) << run.Err;
+}
+
 TEST_F(Cli, HelpAndVersion) {
   SRun run = Run({"-h"});
   EXPECT_EQ(run.Status, 0);
