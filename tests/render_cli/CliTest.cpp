@@ -360,6 +360,8 @@ TEST_F(Cli, BatchFromStandardInputInEveryType) {
       {{"-l", "h"}, "b-%2n.BMP", {"b-01.BMP", "b-02.BMP"}, "bmp"},
       {{}, "s-%n-100%%.svg", {"s-1-100%.svg", "s-2-100%.svg"}, "svg"},
       {{"-t", "matrix"}, "m%n", {"m1", "m2"}, "matrix"},
+      {{"--margin", "1", "--dpi", "300", "--foreground", "#102030"}, "c%n.png", {"c1.png", "c2.png"}, "png"},
+      {{"-t", "utf8i", "--margin", "2"}, "t%n", {"t1", "t2"}, "utf8i"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Pattern);
