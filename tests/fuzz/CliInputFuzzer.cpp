@@ -9,18 +9,21 @@
 // up to the bound and lose only a byte order mark and one final line
 // break, and the UTF-8 decoder must agree with a reference decoder written
 // differently (code point first, then its range), down to the offset of a
-// refusal.
+// refusal. With --batch, the pattern must number its files and the lines
+// of standard input must be those of the input split at each LF.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "Batch.h"
 #include "CodePage.h"
 #include "Input.h"
 #include "Options.h"
@@ -56,6 +59,50 @@ bool ReferenceDecode(std::string_view bytes, std::u32string& out, size_t& badOff
     i += length;
   }
   return true;
+}
+
+// The input as a memory file.
+int MemoryFile(const std::string& input) {
+  const int fd = memfd_create("stdin", MFD_CLOEXEC);
+  if (fd < 0) Fail("no memory file");
+  for (size_t done = 0; done < input.size();) {
+    const ssize_t wrote = write(fd, input.data() + done, input.size() - done);
+    if (wrote <= 0) Fail("cannot fill the memory file");
+    done += static_cast<size_t>(wrote);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// A batch's lines as read through a descriptor against the input split at
+// each LF by another way: one CR before the LF and a byte order mark at the
+// start dropped, a line past the bound cut and marked.
+void CheckBatchLines(const std::string& input) {
+  std::vector<std::pair<std::string, bool>> expected;
+  std::string_view rest = input;
+  if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+  bool first = true;
+  while (!rest.empty()) {
+    const size_t lf = rest.find('\n');
+    std::string_view line = rest.substr(0, lf);
+    rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    // The bound counts the byte order mark's bytes of the first line.
+    const size_t bound = kMaxBatchLineBytes - (first && input.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    first = false;
+    const bool tooLong = line.size() > bound;
+    if (tooLong) line = line.substr(0, bound + 1);
+    else if (line.ends_with('\r')) line.remove_suffix(1);
+    expected.emplace_back(std::string(line), tooLong);
+  }
+  std::vector<std::pair<std::string, bool>> lines;
+  const int fd = MemoryFile(input);
+  if (ForEachBatchLine(fd, [&](uint64_t number, std::string_view text, bool tooLong) {
+        if (number != lines.size() + 1) Fail("batch lines numbered out of order");
+        lines.emplace_back(std::string(text), tooLong);
+      }) != 0)
+    Fail("reading a batch from a memory file failed");
+  close(fd);
+  if (lines != expected) Fail("batch lines differ from the input split at each LF");
 }
 
 }  // namespace
@@ -105,17 +152,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const int codePage = CodePageFromName(arg); codePage != 0 && !CodePageSupported(codePage))
       Fail("a name gives an unsupported code page");
 
+  if (message.empty() && options.Batch && !options.Help && !options.ShowVersion) {
+    if (BatchOutputName(options.Output, 1) == BatchOutputName(options.Output, 2))
+      Fail("two lines of a batch get one file name");
+    CheckBatchLines(input);
+    return 0;
+  }
+
   // Standard input through a descriptor, as the program reads it.
   std::string read;
   if (ReadsStandardInput(options)) {
-    const int fd = memfd_create("stdin", MFD_CLOEXEC);
-    if (fd < 0) Fail("no memory file");
-    for (size_t done = 0; done < input.size();) {
-      const ssize_t wrote = write(fd, input.data() + done, input.size() - done);
-      if (wrote <= 0) Fail("cannot fill the memory file");
-      done += static_cast<size_t>(wrote);
-    }
-    lseek(fd, 0, SEEK_SET);
+    const int fd = MemoryFile(input);
     bool tooLong = false;
     int error = 0;
     if (!ReadInput(fd, read, tooLong, error)) Fail("reading a memory file failed");
