@@ -13,6 +13,7 @@ packages="
   xvfb xauth xdotool poppler-utils libxcb1-dev
   clang libclang-rt-14-dev valgrind time
   mingw-w64 libz-mingw-w64-dev googletest wine wine64
+  dpkg-dev file appstream desktop-file-utils man-db groff-base lintian
 "
 
 if [ "$(id -u)" -ne 0 ]; then
