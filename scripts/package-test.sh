@@ -55,8 +55,16 @@ say "$(wc -l <"$work/files") files"
 # The metadata, as the package carries it.
 mkdir "$work/tree"
 dpkg-deb -x "$deb" "$work/tree"
-appstreamcli validate --no-net --pedantic "$work/tree/usr/share/metainfo/squarewise.metainfo.xml" ||
+# Errors and warnings fail, save one: the component's id is "squarewise",
+# the name of the package, the desktop file and the icon, where AppStream
+# would rather have a reverse domain name (which the project does not have).
+appstreamcli validate --no-net --pedantic "$work/tree/usr/share/metainfo/squarewise.metainfo.xml" \
+  >"$work/appstream.log" 2>&1 || true
+cat "$work/appstream.log"
+if grep -E '^(E|W):' "$work/appstream.log" | grep -qv 'cid-desktopapp-is-not-rdns'; then
   die "appstreamcli validate found problems in the metainfo file"
+fi
+grep -q 'Validation' "$work/appstream.log" || die "appstreamcli validate gave no verdict"
 desktop-file-validate "$work/tree/usr/share/applications/squarewise.desktop" ||
   die "desktop-file-validate found problems in the desktop file"
 if command -v lintian >/dev/null; then
