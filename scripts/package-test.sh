@@ -69,7 +69,7 @@ desktop-file-validate "$work/tree/usr/share/applications/squarewise.desktop" ||
   die "desktop-file-validate found problems in the desktop file"
 if command -v lintian >/dev/null; then
   say "lintian (reported only):"
-  timeout 300 lintian --no-tag-display-limit "$deb" || true
+  timeout 300 lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "root privileges" || true
 else
   say "lintian not installed: not run"
 fi
@@ -85,7 +85,7 @@ mkdir -p "$XDG_DOCUMENTS_DIR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The command line, as a user finds it on the PATH.
 text="Squarewise package test"
 (cd "$work" && timeout 20 squarewise-cli -l Q -o symbol.png "$text") || die "squarewise-cli failed"
-decoded=$(timeout 20 zbarimg --quiet --raw "$work/symbol.png") || die "zbarimg read no symbol in the installed program's PNG"
+decoded=$(timeout 20 zbarimg --quiet --raw "$work/symbol.png" 2>"$work/zbarimg.err") || die "zbarimg read no symbol in the installed program's PNG"
 [ "$decoded" = "$text" ] || die "zbarimg read '$decoded', not '$text'"
 say "/usr/bin/squarewise-cli wrote a PNG that zbarimg reads as '$decoded'"
 ldd /usr/bin/squarewise-cli | grep -qi qt && die "squarewise-cli loads Qt"
