@@ -6,12 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -464,6 +466,278 @@ TEST(ModeName, NamesOfTheThreeModes) {
   EXPECT_EQ(ModeName(3), "8bit-Byte mode");
   EXPECT_TRUE(ModeName(0).isEmpty());
   EXPECT_TRUE(ModeName(4).isEmpty());
+}
+
+// ---- Image style ------------------------------------------------------------------
+//
+// Every file form with quiet zones of 0, 1, 4 and 10 modules, with and
+// without a recorded resolution, in black on white, navy on cream and dark
+// red on a transparent background: read back by independent readers (QImage
+// for BMP and PNG, rsvg-convert for SVG), decoded by zxing-cpp, and the
+// recorded resolution and the bit depth read from the file's own bytes.
+
+struct SColours {
+  const char* Name;
+  uint32_t Foreground, Background;  // 0xRRGGBBAA
+};
+
+const SColours kColours[] = {
+    {"BlackOnWhite", 0x000000FF, 0xFFFFFFFF},
+    {"NavyOnCream", 0x1A237EFF, 0xFFF8E1FF},
+    {"RedOnClear", 0x8B0000FF, 0xFFFFFF00},
+};
+
+QRgb Argb(uint32_t rgba) { return qRgba(rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF); }
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+uint32_t LittleEndian32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 4; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+// The data of each PNG chunk of type, in file order.
+std::vector<std::string> PngChunks(const std::string& png, const char* type) {
+  std::vector<std::string> found;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = BigEndian32(png, at);
+    if (png.compare(at + 4, 4, type) == 0) found.push_back(png.substr(at + 8, length));
+    at += 12 + length;
+  }
+  return found;
+}
+
+// The image laid on white with a white border that makes its quiet zone at
+// least four modules of m pixels (readers need four: a margin-0 symbol does
+// not decode bare), then decoded by zxing-cpp.
+SDecoded DecodeOnWhite(const QImage& image, int margin, int m) {
+  const int pad = std::max(0, kQuietZoneModules - margin) * m;
+  QImage white(image.width() + 2 * pad, image.height() + 2 * pad, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  QPainter painter(&white);
+  painter.drawImage(pad, pad, image);
+  painter.end();
+  const std::string grey = Grey(white);
+  return DecodeGrey(reinterpret_cast<const unsigned char*>(grey.data()), white.width(),
+                    white.height());
+}
+
+// The image rule with a style: margin modules of background, then the
+// modules in foreground and background.
+QImage StyledRuleImage(const TQRPattern& pattern, int m, const SSymbolImageStyle& style) {
+  const int n = ModuleCount(pattern);
+  const int side = (n + 2 * style.Margin) * m;
+  QImage image(side, side, QImage::Format_ARGB32);
+  image.fill(Argb(style.Background));
+  const int quiet = style.Margin * m;
+  for (int y = 0; y < n * m; ++y)
+    for (int x = 0; x < n * m; ++x)
+      if (Dark(pattern, y / m, x / m)) image.setPixel(quiet + x, quiet + y, Argb(style.Foreground));
+  return image;
+}
+
+using TStyleCase = std::tuple<const char*, int, int, SColours>;  // format, margin, dpi, colours
+
+class StyledFile : public testing::TestWithParam<TStyleCase> {};
+
+TEST_P(StyledFile, ReadsBackDecodesAndRecordsItsResolution) {
+  const auto& [format, margin, dpi, colours] = GetParam();
+  const int m = 3;
+  auto pattern = Encode(u"https://example.org/style", 0, 2);
+  const int side = (ModuleCount(*pattern) + 2 * margin) * m;
+  SSymbolImageStyle style;
+  style.Margin = margin;
+  style.PixelsPerInch = dpi;
+  style.Foreground = colours.Foreground;
+  style.Background = colours.Background;
+  const bool opaque = (colours.Background & 0xFF) == 0xFF;
+  const uint32_t perMetre = dpi == 0 ? 0 : 11811;  // 300 / 0.0254 = 11811.02
+
+  QImage read;
+  const std::string name(format);
+  if (name == "SVG") {
+    const std::string svg = SymbolSvgText(*pattern, m, style);
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    ASSERT_TRUE(xml.readNextStartElement());
+    const QString width = xml.attributes().value("width").toString();
+    EXPECT_EQ(xml.attributes().value("height").toString(), width);
+    if (dpi == 0) {
+      EXPECT_EQ(width, QString::number(side));
+    } else {
+      ASSERT_TRUE(width.endsWith("mm")) << width.toStdString();
+      EXPECT_NEAR(width.chopped(2).toDouble(), side * 25.4 / dpi, 0.0005) << width.toStdString();
+    }
+    EXPECT_EQ(svg.find("<rect") != std::string::npos, (colours.Background & 0xFF) != 0);
+    QTemporaryDir dir;
+    const QString svgPath = dir.filePath("s.svg"), pngPath = dir.filePath("s.png");
+    QFile file(svgPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(svg));
+    file.close();
+    QProcess rsvg;
+    rsvg.start("rsvg-convert", {"-w", QString::number(side), "-h", QString::number(side), "-o",
+                                pngPath, svgPath});
+    ASSERT_TRUE(rsvg.waitForFinished(30000)) << "rsvg-convert did not finish within 30 s";
+    ASSERT_EQ(rsvg.exitCode(), 0) << rsvg.readAllStandardError().toStdString();
+    read = QImage(pngPath);
+  } else {
+    std::string bytes, reason;
+    const bool bmp = name == "BMP";
+    const bool made = bmp ? SymbolBmpFile(*pattern, m, bytes, reason, style)
+                          : SymbolPngFile(*pattern, m, bytes, reason, style);
+    if (bmp && !opaque) {
+      EXPECT_FALSE(made);
+      EXPECT_EQ(reason, "a BMP file has no transparency; use PNG or SVG");
+      EXPECT_EQ(bytes, "");
+      return;
+    }
+    ASSERT_TRUE(made) << reason;
+    if (bmp) {
+      EXPECT_EQ(LittleEndian32(bytes, 18), static_cast<uint32_t>(side));  // width
+      EXPECT_EQ(bytes.at(28), 1) << "bits per pixel";
+      EXPECT_EQ(LittleEndian32(bytes, 38), dpi == 0 ? 3780u : perMetre);  // x pixels a metre
+      EXPECT_EQ(LittleEndian32(bytes, 42), dpi == 0 ? 3780u : perMetre);  // y
+    } else {
+      EXPECT_EQ(BigEndian32(bytes, 16), static_cast<uint32_t>(side));  // IHDR width
+      EXPECT_EQ(bytes.at(24), 1) << "bit depth";
+      const bool blackOnWhite = colours.Foreground == 0x000000FF && colours.Background == 0xFFFFFFFF;
+      EXPECT_EQ(bytes.at(25), blackOnWhite ? 0 : 3) << "colour type greyscale or palette";
+      EXPECT_EQ(PngChunks(bytes, "tRNS").size(), opaque ? 0u : 1u);
+      const auto physical = PngChunks(bytes, "pHYs");
+      if (dpi == 0) {
+        EXPECT_TRUE(physical.empty());
+      } else {
+        ASSERT_EQ(physical.size(), 1u);
+        EXPECT_EQ(physical[0], std::string("\0\0\x2E\x23\0\0\x2E\x23\x01", 9));  // 11811 a metre
+      }
+    }
+    read = QImage::fromData(QByteArray::fromStdString(bytes), format);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_TRUE(read.convertToFormat(QImage::Format_ARGB32) ==
+                StyledRuleImage(*pattern, m, style));
+  }
+  ASSERT_EQ(read.width(), side);
+  ASSERT_EQ(read.height(), side);
+  const QImage argb = read.convertToFormat(QImage::Format_ARGB32);
+  if (margin > 0 && opaque) {
+    EXPECT_EQ(argb.pixel(0, 0), Argb(colours.Background)) << "quiet zone";
+  } else if (margin > 0) {  // a clear pixel's colour is the reader's choice
+    EXPECT_EQ(qAlpha(argb.pixel(0, 0)), 0) << "quiet zone";
+  }
+  EXPECT_EQ(argb.pixel(margin * m, margin * m), Argb(colours.Foreground)) << "finder corner";
+  const SDecoded decoded = DecodeOnWhite(read, margin, m);
+  ASSERT_TRUE(decoded.Ok);
+  EXPECT_EQ(decoded.Bytes, "https://example.org/style");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StyledFile,
+    testing::Combine(testing::Values("BMP", "PNG", "SVG"), testing::Values(0, 1, 4, 10),
+                     testing::Values(0, 300), testing::ValuesIn(kColours)),
+    [](const testing::TestParamInfo<TStyleCase>& info) {
+      return std::string(std::get<0>(info.param)) + "Margin" +
+             std::to_string(std::get<1>(info.param)) + "Dpi" +
+             std::to_string(std::get<2>(info.param)) + std::get<3>(info.param).Name;
+    });
+
+TEST(ImageStyle, DefaultStyleWritesTheSameBytesAsNoStyle) {
+  auto pattern = Encode(u"DEFAULT", 0, 3);
+  std::string plain, styled, reason;
+  for (bool bmp : {true, false}) {
+    ASSERT_TRUE(bmp ? SymbolBmpFile(*pattern, 2, plain, reason) : SymbolPngFile(*pattern, 2, plain, reason));
+    SSymbolImageStyle style;
+    style.Margin = kQuietZoneModules;
+    ASSERT_TRUE(bmp ? SymbolBmpFile(*pattern, 2, styled, reason, style)
+                    : SymbolPngFile(*pattern, 2, styled, reason, style));
+    EXPECT_EQ(plain, styled) << (bmp ? "BMP" : "PNG");
+  }
+  EXPECT_EQ(SymbolSvgText(*pattern, 2), SymbolSvgText(*pattern, 2, SSymbolImageStyle{}));
+}
+
+TEST(ImageStyle, SizesFollowTheMargin) {
+  // Version 40 (177 modules) at the side limit of 32767 pixels.
+  EXPECT_EQ(MaxMultiplier(177), 177);     // 185 x 177 = 32745
+  EXPECT_EQ(MaxMultiplier(177, 0), 185);  // 177 x 185 = 32745
+  EXPECT_EQ(MaxMultiplier(177, 10), 166); // 197 x 166 = 32702
+  EXPECT_EQ(MaxMultiplier(177, (32767 - 177) / 2), 1);
+  EXPECT_EQ(MaxMultiplier(0, 0), kMaxSymbolSide);
+  EXPECT_EQ(SymbolImageSide(21, 3, 0), 63);
+  EXPECT_EQ(SymbolImageSide(21, 3, 10), 123);
+  EXPECT_EQ(SymbolImageSide(21, 3, -1), 0);
+  EXPECT_TRUE(SymbolSideDrawable(177, 185, 0));
+  EXPECT_FALSE(SymbolSideDrawable(177, 186, 0));
+  EXPECT_EQ(SymbolSide64(177, 1, 1 << 30), 177 + (int64_t{1} << 31));  // no overflow
+
+  auto pattern = Encode(u"01234567", 1, 2);
+  std::string bytes, reason;
+  SSymbolImageStyle style;
+  style.Margin = -1;
+  EXPECT_FALSE(SymbolPngFile(*pattern, 2, bytes, reason, style));
+  EXPECT_EQ(reason, "the quiet zone cannot be negative (margin -1)");
+  style.Margin = 16295;  // 21 + 32590 = 32611 pixels at multiplier 1, 65222 at 2
+  EXPECT_FALSE(SymbolBmpFile(*pattern, 2, bytes, reason, style));
+  EXPECT_NE(reason.find("larger than 32767 pixels"), std::string::npos) << reason;
+  EXPECT_TRUE(SymbolPngFile(*pattern, 1, bytes, reason, style)) << reason;
+}
+
+TEST(ImageStyle, SvgSizeInMillimetresAndOpacity) {
+  auto pattern = Encode(u"01234567", 1, 2);
+  SSymbolImageStyle style;
+  style.PixelsPerInch = 300;
+  style.Foreground = 0x11223380;
+  // 29 modules x 17 pixels = 493 pixels: 41.7407 mm at 300 dpi, rounded to 41.741.
+  const std::string svg = SymbolSvgText(*pattern, 17, style);
+  EXPECT_NE(svg.find("width=\"41.741mm\" height=\"41.741mm\""), std::string::npos) << svg.substr(0, 200);
+  EXPECT_NE(svg.find("<path fill=\"#112233\" fill-opacity=\"0.502\" d=\""), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"#ffffff\"/>"), std::string::npos) << "an opaque background has no opacity";
+}
+
+// The terminal drawing read back as pixels, one a module, and decoded: the
+// normal form as a light-on-dark terminal shows it (blocks light, background
+// dark), the inverted one as a dark-on-light terminal does.
+TEST(SymbolTerminalText, EveryMarginInBothFormsDecodes) {
+  auto pattern = Encode(u"TERMINAL 42", 0, 2);
+  const int n = ModuleCount(*pattern);
+  for (int margin : {0, 1, 2, 4, 7}) {
+    for (bool inverted : {false, true}) {
+      SCOPED_TRACE("margin " + std::to_string(margin) + (inverted ? " inverted" : ""));
+      const int side = n + 2 * margin;
+      const QString text = QString::fromStdString(SymbolTerminalText(*pattern, margin, inverted));
+      const QStringList lines = text.chopped(1).split('\n');
+      ASSERT_EQ(lines.size(), (side + 1) / 2);
+      QImage image(side, side, QImage::Format_RGB32);
+      const QRgb block = inverted ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      const QRgb background = inverted ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+      for (int line = 0; line < lines.size(); ++line) {
+        ASSERT_EQ(lines[line].size(), side);
+        for (int col = 0; col < side; ++col) {
+          const QChar cell = lines[line][col];
+          const bool upper = cell == u'\u2588' || cell == u'\u2580';
+          const bool lower = cell == u'\u2588' || cell == u'\u2584';
+          image.setPixel(col, 2 * line, upper ? block : background);
+          if (2 * line + 1 < side) {
+            image.setPixel(col, 2 * line + 1, lower ? block : background);
+          } else {
+            EXPECT_FALSE(lower) << "below the last row: background";
+          }
+        }
+      }
+      // The module at the top left of the finder is dark.
+      EXPECT_EQ(image.pixel(margin, margin), qRgb(0, 0, 0));
+      if (margin > 0) {
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+      }
+      const SDecoded decoded = DecodeOnWhite(image.scaled(side * 3, side * 3), margin, 3);
+      ASSERT_TRUE(decoded.Ok);
+      EXPECT_EQ(decoded.Bytes, "TERMINAL 42");
+    }
+  }
+  EXPECT_EQ(SymbolTerminalText(*pattern, kQuietZoneModules, false), SymbolTerminalText(*pattern));
 }
 
 }  // namespace
