@@ -7,12 +7,13 @@ packages="
   build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools
+  libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools librsvg2-bin
   libqrencode-dev qrencode libqrcodegencpp-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool poppler-utils libxcb1-dev
   clang libclang-rt-14-dev valgrind time
   mingw-w64 libz-mingw-w64-dev googletest wine wine64
+  dpkg-dev file appstream desktop-file-utils man-db groff-base lintian
 "
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "Decode.h"
@@ -268,6 +269,86 @@ TEST_F(Cli, EachOutputTypeToAFile) {
   }
 }
 
+// Every image style option on the command line, each file read back by
+// zbarimg (SVG through rsvg-convert) and its bytes equal to the render
+// core's with the same style; the terminal drawings equal to the core's.
+TEST_F(Cli, ImageStyleOptionsDecode) {
+  const char* text = "https://example.org/cli?style=1";
+  auto pattern = Encode(u"https://example.org/cli?style=1", 0, 2);
+  struct SCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    const char* File;  // in the temporary folder; null for standard output
+    SSymbolImageStyle Style;
+    bool Inverted;
+  } cases[] = {
+      {"png margin 0", {"--margin", "0"}, "a.png", {0, 0, 0x000000FF, 0xFFFFFFFF}, false},
+      {"png 600 dpi colours", {"--dpi", "600", "--foreground", "1a237e", "--background", "#FFF8E1"},
+       "b.png", {4, 600, 0x1A237EFF, 0xFFF8E1FF}, false},
+      {"png clear background", {"--margin", "1", "--background", "ffffff00"}, "c.png",
+       {1, 0, 0x000000FF, 0xFFFFFF00}, false},
+      {"bmp 300 dpi margin 10", {"--dpi=300", "--margin=10", "--foreground=800000"}, "d.bmp",
+       {10, 300, 0x800000FF, 0xFFFFFFFF}, false},
+      {"svg 254 dpi", {"--dpi", "254", "--margin", "2"}, "e.svg", {2, 254, 0x000000FF, 0xFFFFFFFF}, false},
+      {"svg colours", {"--foreground", "003300cc", "--background", "eeffee"}, "f.svg",
+       {4, 0, 0x003300CC, 0xEEFFEEFF}, false},
+      {"utf8 margin 1", {"-t", "utf8", "--margin", "1"}, nullptr, {1, 0, 0, 0}, false},
+      {"utf8i", {"-t", "utf8i"}, nullptr, {4, 0, 0, 0}, true},
+      {"utf8i margin 0", {"-t", "UTF8I", "--margin=0"}, nullptr, {0, 0, 0, 0}, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> args = {"--codepage", "1252", "-s", "3"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    if (c.File) args.insert(args.end(), {"-o", Path(c.File).toStdString()});
+    args.push_back(text);
+    const SRun run = Run(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    if (!c.File) {
+      EXPECT_EQ(run.Out, SymbolTerminalText(*pattern, c.Style.Margin, c.Inverted));
+      continue;
+    }
+    const std::string file = ReadFile(Path(c.File));
+    const std::string name(c.File);
+    std::string expected, reason;
+    if (name.ends_with(".png")) {
+      ASSERT_TRUE(SymbolPngFile(*pattern, 3, expected, reason, c.Style)) << reason;
+    } else if (name.ends_with(".bmp")) {
+      ASSERT_TRUE(SymbolBmpFile(*pattern, 3, expected, reason, c.Style)) << reason;
+    } else {
+      expected = SymbolSvgText(*pattern, 3, c.Style);
+    }
+    EXPECT_EQ(file, expected);
+    QString image = Path(c.File);
+    if (name.ends_with(".svg")) {
+      // rsvg-convert draws the SVG at 96 dpi, with a white backdrop and
+      // four modules of white around it so that a narrow quiet zone reads.
+      image = Path("svg.png");
+      const SRun rsvg = Spawn("/usr/bin/rsvg-convert",
+                              {"-z", "3", "-b", "white", "-o", image.toStdString(),
+                               Path(c.File).toStdString()}, {});
+      ASSERT_EQ(rsvg.Status, 0) << rsvg.Err;
+    }
+    if (c.Style.Margin < 4 || (c.Style.Background & 0xFF) != 0xFF) {
+      // A quiet zone under four modules does not read: lay the image on
+      // white with the missing modules around it.
+      QImage bare(image);
+      ASSERT_FALSE(bare.isNull());
+      const int pixelsPerModule = bare.width() / (SymbolModuleCount(*pattern) + 2 * c.Style.Margin);
+      const int pad = (4 - std::min(c.Style.Margin, 4)) * pixelsPerModule;
+      QImage padded(bare.width() + 2 * pad, bare.height() + 2 * pad, QImage::Format_RGB32);
+      padded.fill(Qt::white);
+      QPainter painter(&padded);
+      painter.drawImage(pad, pad, bare);
+      painter.end();
+      image = Path("padded.png");
+      ASSERT_TRUE(padded.save(image));
+    }
+    EXPECT_EQ(Zbar(image), text);
+  }
+}
+
 TEST_F(Cli, ZbarReadsAFullVersion40SymbolFromEitherImageFile) {
   // The largest byte-mode symbol at level L: 2953 letters in version 40.
   const std::string text(2953, 'q');
@@ -486,6 +567,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "7089 bytes in code page 1252)\n"},
         SFailure{"OneDigitTooMany", {"-l", "L", "-o", "@/x.png"}, std::string(7090, '1') + "\n", 1,
                  "too long for any QR Code version at level L (7090 bytes in code page 1252)"},
+        // Image style options refused before anything is written.
+        SFailure{"DpiForTerminal", {"--dpi", "300", "x"}, "", 64,
+                 "option '--dpi' does not apply to output type utf8; it applies to bmp, png and svg\n"},
+        SFailure{"MarginForMatrix", {"--margin", "0", "-t", "matrix", "-o", "@/m.txt", "x"}, "", 64,
+                 "option '--margin' does not apply to output type matrix"},
+        SFailure{"TransparentBmp", {"--background", "FFFFFF00", "-o", "@/x.bmp", "x"}, "", 64,
+                 "gives a transparent colour, which a BMP file cannot hold; give an opaque colour "
+                 "(RRGGBB), or write PNG or SVG\n"},
+        SFailure{"BadColour", {"--foreground", "black", "-o", "@/x.png", "x"}, "", 64,
+                 "bad colour 'black' for '--foreground'; use RRGGBB or RRGGBBAA"},
+        SFailure{"ScaleTooLargeForTheMargin", {"--margin", "10", "-s", "170", "-o", "@/x.png", "x"}, "", 64,
+                 "use 1 to 166 pixels per module with a margin of 10 modules"},
         SFailure{"OptionThatLooksLikeAText", {"-hello"}, "", 64,
                  "unknown option '-e' in '-hello' (see --help); to encode a text that begins with "
                  "'-', put it after '--' (squarewise-cli -- '-hello')\n"}),

@@ -94,6 +94,49 @@ INSTANTIATE_TEST_SUITE_P(
         SGoodCase{{"-t", "png", "-o", "x.jpg", "x"}, 2, 0, 4, "x.jpg", T::Png, 0, false, "x"},
         SGoodCase{{"-o", "x.txt", "-t", "matrix", "x"}, 2, 0, 4, "x.txt", T::Matrix, 0, false, "x"}));
 
+// The image style options: their values, and the style they make.
+struct SStyleCase {
+  std::vector<std::string> Args;
+  int Margin, Dpi;
+  uint32_t Foreground, Background;
+  EOutputType Type;  // resolved
+  int Scale;
+};
+
+void PrintTo(const SStyleCase& c, std::ostream* os) { *os << Joined(c.Args); }
+
+class StyleOptions : public testing::TestWithParam<SStyleCase> {};
+
+TEST_P(StyleOptions, ParseIntoTheStyle) {
+  const SStyleCase& c = GetParam();
+  SCliOptions options;
+  ASSERT_EQ(ParseCliOptions(c.Args, options), "");
+  EXPECT_EQ(ResolvedOutputType(options), c.Type);
+  EXPECT_EQ(options.Scale, c.Scale);
+  const SSymbolImageStyle style = ImageStyle(options);
+  EXPECT_EQ(style.Margin, c.Margin);
+  EXPECT_EQ(style.PixelsPerInch, c.Dpi);
+  EXPECT_EQ(style.Foreground, c.Foreground);
+  EXPECT_EQ(style.Background, c.Background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StyleOptions,
+    testing::Values(
+        SStyleCase{{"x"}, 4, 0, 0x000000FF, 0xFFFFFFFF, T::Utf8, 4},
+        SStyleCase{{"--margin", "0", "-t", "utf8i", "x"}, 0, 0, 0x000000FF, 0xFFFFFFFF, T::Utf8Inverted, 4},
+        SStyleCase{{"--margin=10", "-o", "a.svg", "x"}, 10, 0, 0x000000FF, 0xFFFFFFFF, T::Svg, 4},
+        SStyleCase{{"--dpi", "300", "-o", "a.png", "x"}, 4, 300, 0x000000FF, 0xFFFFFFFF, T::Png, 4},
+        SStyleCase{{"--dpi=100000", "-t", "BMP", "x"}, 4, 100000, 0x000000FF, 0xFFFFFFFF, T::Bmp, 4},
+        SStyleCase{{"--foreground", "#1a237E", "--background=fff8e1", "-o", "a.bmp", "x"}, 4, 0,
+                   0x1A237EFF, 0xFFF8E1FF, T::Bmp, 4},
+        SStyleCase{{"--background", "FFFFFF00", "--foreground", "#00000080", "-o", "a.png", "x"}, 4, 0,
+                   0x00000080, 0xFFFFFF00, T::Png, 4},
+        // The scale's bound follows the margin, in either order.
+        SStyleCase{{"-s", "185", "--margin", "0", "-o", "a.png", "x"}, 0, 0, 0x000000FF, 0xFFFFFFFF, T::Png, 185},
+        SStyleCase{{"--margin", "10", "-s", "166", "-o", "a.png", "x"}, 10, 0, 0x000000FF, 0xFFFFFFFF, T::Png, 166},
+        SStyleCase{{"--margin", "16295", "-s", "1", "-o", "a.png", "x"}, 16295, 0, 0x000000FF, 0xFFFFFFFF, T::Png, 1}));
+
 struct SBadCase {
   std::vector<std::string> Args;
   const char* Message;  // part of the message
@@ -129,6 +172,30 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"--codepage", "437"}, "code page '437' for '--codepage' is not supported"},
                     SBadCase{{"--codepage", "abc"}, "code page 'abc'"},
                     SBadCase{{"--codepage", "utf-16"}, "or a name such as cp932, shift_jis"},
+                    // The image style: bad values, options for other output
+                    // types, transparency in BMP, the scale against the margin.
+                    SBadCase{{"--margin", "-1", "x"}, "bad margin '-1' for '--margin'; use 0 to 16295"},
+                    SBadCase{{"--margin", "16296", "x"}, "bad margin '16296'"},
+                    SBadCase{{"--dpi", "0", "-o", "a.png"}, "bad resolution '0' for '--dpi'; use 1 to 100000"},
+                    SBadCase{{"--dpi", "72.5", "-o", "a.png"}, "bad resolution '72.5'"},
+                    SBadCase{{"--foreground", "12345", "-o", "a.png"}, "bad colour '12345' for '--foreground'"},
+                    SBadCase{{"--background", "##ffffff", "-o", "a.png"}, "bad colour '##ffffff'"},
+                    SBadCase{{"--background", "fffffg", "-o", "a.png"}, "bad colour 'fffffg'"},
+                    SBadCase{{"--background=", "-o", "a.png"}, "bad colour ''"},
+                    SBadCase{{"--dpi", "300", "x"}, "option '--dpi' does not apply to output type utf8; "
+                                                    "it applies to bmp, png and svg"},
+                    SBadCase{{"-t", "utf8i", "--foreground", "ff0000"}, "option '--foreground' does not "
+                                                                        "apply to output type utf8i"},
+                    SBadCase{{"--margin", "2", "-t", "matrix"}, "option '--margin' does not apply to output "
+                                                                "type matrix; it applies to bmp, png, svg, utf8 and utf8i"},
+                    SBadCase{{"-t", "info", "--background", "000000"}, "does not apply to output type info"},
+                    SBadCase{{"-o", "a.bmp", "--background", "ffffff00"}, "option '--background' gives a "
+                                                                          "transparent colour, which a BMP file cannot hold"},
+                    SBadCase{{"-t", "bmp", "--foreground", "00000080"}, "option '--foreground' gives a transparent"},
+                    SBadCase{{"-s", "186", "--margin", "0", "-o", "a.png"}, "bad scale '186' for '-s'; use 1 "
+                                                                            "to 185 pixels per module with a margin of 0 modules"},
+                    SBadCase{{"--margin", "10", "--scale=177", "-o", "a.png"}, "bad scale '177' for '--scale'; use 1 to 166"},
+                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, matrix, utf8, utf8i or info"},
                     SBadCase{{"--help=1"}, "takes no value"},
                     SBadCase{{"--replace=yes"}, "option '--replace' takes no value"},
                     SBadCase{{"one", "two"}, "more than one text"},
