@@ -46,6 +46,7 @@ for f in /usr/bin/squarewise /usr/bin/squarewise-cli \
          /usr/share/applications/squarewise.desktop \
          /usr/share/metainfo/squarewise.metainfo.xml \
          /usr/share/man/man1/squarewise-cli.1.gz \
+         /usr/share/man/man1/squarewise.1.gz \
          /usr/share/bash-completion/completions/squarewise-cli \
          /usr/share/icons/hicolor/256x256/apps/squarewise.png; do
   grep -qx "$f" "$work/files" || die "the package lacks $f"
@@ -94,6 +95,9 @@ ldd /usr/bin/squarewise-cli | grep -qi qt && die "squarewise-cli loads Qt"
 MANWIDTH=80 timeout 20 man squarewise-cli 2>"$work/man.err" | grep -q -- '--batch' ||
   { cat "$work/man.err"; die "man squarewise-cli does not show the manual page"; }
 say "man squarewise-cli shows the manual page"
+MANWIDTH=80 timeout 20 man squarewise 2>"$work/man.err" | grep -q -- 'Print Preview' ||
+  { cat "$work/man.err"; die "man squarewise does not show the manual page"; }
+say "man squarewise shows the desktop program's page"
 
 # The completion, where bash-completion loads it from.
 bash -c 'source /usr/share/bash-completion/completions/squarewise-cli &&
