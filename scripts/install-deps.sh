@@ -7,7 +7,7 @@ packages="
   build-essential cmake pkg-config zlib1g-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools
+  libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools librsvg2-bin
   libqrencode-dev qrencode libqrcodegencpp-dev
   fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool poppler-utils libxcb1-dev
