@@ -31,7 +31,10 @@ std::string Quoted(std::string_view text) {
   return quoted.append(1, '\'').append(text).append(1, '\'');
 }
 
-enum class EOption { Level, Version, Scale, Output, Type, CodePage, Replace, Help, ShowVersion };
+enum class EOption {
+  Level, Version, Scale, Output, Type, CodePage, Replace, Help, ShowVersion,
+  Margin, Dpi, Foreground, Background,
+};
 
 struct SOptionName {
   char Short;  // 0 when there is no short form
@@ -46,7 +49,44 @@ constexpr SOptionName kOptions[] = {
     {'t', "type", EOption::Type, true},        {0, "codepage", EOption::CodePage, true},
     {0, "replace", EOption::Replace, false},   {'h', "help", EOption::Help, false},
     {'V', "version", EOption::ShowVersion, false},
+    {0, "margin", EOption::Margin, true},      {0, "dpi", EOption::Dpi, true},
+    {0, "foreground", EOption::Foreground, true}, {0, "background", EOption::Background, true},
 };
+
+// The output types each option of the image style applies to, as the
+// refusal names them.
+struct SOptionTypes {
+  EOption Option;
+  std::vector<EOutputType> Types;
+  const char* Names;
+};
+
+const SOptionTypes kStyleOptionTypes[] = {
+    {EOption::Margin,
+     {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg, EOutputType::Utf8,
+      EOutputType::Utf8Inverted},
+     "bmp, png, svg, utf8 and utf8i"},
+    {EOption::Dpi, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
+    {EOption::Foreground, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
+    {EOption::Background, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
+};
+
+// A colour as RRGGBB or RRGGBBAA in hexadecimal digits of either case, with
+// an optional leading '#'; 0xRRGGBBAA (alpha FF for RRGGBB).
+std::optional<uint32_t> ParseColour(std::string_view text) {
+  if (!text.empty() && text[0] == '#') text.remove_prefix(1);
+  if (text.size() != 6 && text.size() != 8) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : text) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    value = value << 4 | static_cast<uint32_t>(digit);
+  }
+  return text.size() == 6 ? value << 8 | 0xFF : value;
+}
 
 // The text quoted for a POSIX shell, so that a suggested command can be pasted.
 std::string ShellQuoted(std::string_view text) {
@@ -75,6 +115,17 @@ std::optional<EOutputType> ExtensionType(const std::string& extension) {
   return std::nullopt;
 }
 
+// The refusal of a scale outside 1 to the largest that a version 40 image
+// with margin modules of quiet zone allows.
+std::string ScaleMessage(const std::string& name, const std::string& value, int margin) {
+  return "bad scale " + Quoted(value) + " for " + name + "; use 1 to " +
+         std::to_string(MaxMultiplier(kMaxModules, margin)) + " pixels per module" +
+         (margin == kQuietZoneModules
+              ? std::string()
+              : " with a margin of " + std::to_string(margin) + " modules") +
+         " (the image side must stay below 32768 pixels)";
+}
+
 // Stores value for option; returns the message for a bad value.
 std::string ApplyValue(EOption option, const std::string& name, const std::string& value,
                        SCliOptions& options) {
@@ -95,12 +146,38 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       return {};
     }
     case EOption::Scale: {
+      // The upper bound depends on --margin, which may come later: checked
+      // once all options are read.
       const auto scale = ParseNumber(value);
-      if (!scale || *scale < 1 || *scale > kMaxScale)
-        return "bad scale " + Quoted(value) + " for " + name + "; use 1 to " +
-               std::to_string(kMaxScale) +
-               " pixels per module (the image side must stay below 32768 pixels)";
+      if (!scale || *scale < 1) return ScaleMessage(name, value, options.Margin);
       options.Scale = *scale;
+      return {};
+    }
+    case EOption::Margin: {
+      const auto margin = ParseNumber(value);
+      if (!margin || *margin > kMaxMargin)
+        return "bad margin " + Quoted(value) + " for " + name + "; use 0 to " +
+               std::to_string(kMaxMargin) +
+               " modules of quiet zone (readers need 4; the image side must stay below "
+               "32768 pixels)";
+      options.Margin = *margin;
+      return {};
+    }
+    case EOption::Dpi: {
+      const auto dpi = ParseNumber(value);
+      if (!dpi || *dpi < 1 || *dpi > kMaxDpi)
+        return "bad resolution " + Quoted(value) + " for " + name + "; use 1 to " +
+               std::to_string(kMaxDpi) + " pixels per inch";
+      options.Dpi = *dpi;
+      return {};
+    }
+    case EOption::Foreground:
+    case EOption::Background: {
+      const auto colour = ParseColour(value);
+      if (!colour)
+        return "bad colour " + Quoted(value) + " for " + name +
+               "; use RRGGBB or RRGGBBAA in hexadecimal, such as 000000 or FFFFFF00";
+      (option == EOption::Foreground ? options.Foreground : options.Background) = *colour;
       return {};
     }
     case EOption::Output:
@@ -111,7 +188,7 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       const auto type = OutputTypeFromName(value);
       if (!type)
         return "unknown output type " + Quoted(value) + " for " + name +
-               "; use bmp, png, svg, matrix, utf8 or info";
+               "; use bmp, png, svg, matrix, utf8, utf8i or info";
       options.Type = type;
       return {};
     }
@@ -136,6 +213,19 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
 
 std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options) {
   bool optionsEnded = false;
+  // Options of the image style as given (their name as quoted in messages),
+  // and the scale as given, for the checks once all options are read.
+  std::vector<std::pair<EOption, std::string>> styleGiven;
+  std::string scaleName, scaleValue;
+  auto apply = [&](EOption option, const std::string& name, const std::string& value) {
+    if (option == EOption::Scale) {
+      scaleName = name;
+      scaleValue = value;
+    }
+    for (const auto& applies : kStyleOptionTypes)
+      if (applies.Option == option) styleGiven.emplace_back(option, name);
+    return ApplyValue(option, name, value, options);
+  };
   // Sets a flag; true when the parse stops there (-h, -V).
   auto setFlag = [&](EOption option) {
     if (option == EOption::Replace) options.Replace = true;
@@ -181,8 +271,7 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
         if (i + 1 >= args.size()) return "option " + Quoted(name) + " needs a value";
         value = args[++i];
       }
-      if (std::string message = ApplyValue(found->Option, Quoted(name), value, options);
-          !message.empty())
+      if (std::string message = apply(found->Option, Quoted(name), value); !message.empty())
         return message;
       continue;
     }
@@ -218,7 +307,7 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
         if (i + 1 >= args.size()) return "option " + name + " needs a value";
         value = args[++i];
       }
-      if (std::string message = ApplyValue(option.Option, name, value, options); !message.empty())
+      if (std::string message = apply(option.Option, name, value); !message.empty())
         return message;
     }
   }
@@ -227,7 +316,23 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
     if (const auto extension = OutputExtension(options.Output); extension && !ExtensionType(*extension))
       return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) +
              "; name the file .bmp, .png or .svg, or give the type with -t (bmp, png, svg, "
-             "matrix, utf8 or info)";
+             "matrix, utf8, utf8i or info)";
+  }
+  if (options.Scale > MaxMultiplier(kMaxModules, options.Margin))
+    return ScaleMessage(scaleName, scaleValue, options.Margin);
+  const EOutputType type = ResolvedOutputType(options);
+  for (const auto& [option, name] : styleGiven) {
+    for (const auto& applies : kStyleOptionTypes)
+      if (applies.Option == option &&
+          std::find(applies.Types.begin(), applies.Types.end(), type) == applies.Types.end())
+        return "option " + name + " does not apply to output type " + OutputTypeName(type) +
+               "; it applies to " + applies.Names;
+    const uint32_t colour = option == EOption::Foreground   ? options.Foreground
+                            : option == EOption::Background ? options.Background
+                                                            : 0xFF;
+    if (type == EOutputType::Bmp && (colour & 0xFF) != 0xFF)
+      return "option " + name + " gives a transparent colour, which a BMP file cannot hold; "
+             "give an opaque colour (RRGGBB), or write PNG or SVG";
   }
   return {};
 }
@@ -251,6 +356,7 @@ const char* OutputTypeName(EOutputType type) {
     case EOutputType::Svg: return "svg";
     case EOutputType::Matrix: return "matrix";
     case EOutputType::Info: return "info";
+    case EOutputType::Utf8Inverted: return "utf8i";
   }
   return "";
 }
@@ -258,9 +364,19 @@ const char* OutputTypeName(EOutputType type) {
 std::optional<EOutputType> OutputTypeFromName(std::string_view name) {
   const std::string lower = Lower(name);
   for (EOutputType type : {EOutputType::Utf8, EOutputType::Bmp, EOutputType::Png,
-                           EOutputType::Svg, EOutputType::Matrix, EOutputType::Info})
+                           EOutputType::Svg, EOutputType::Matrix, EOutputType::Info,
+                           EOutputType::Utf8Inverted})
     if (lower == OutputTypeName(type)) return type;
   return std::nullopt;
+}
+
+SSymbolImageStyle ImageStyle(const SCliOptions& options) {
+  SSymbolImageStyle style;
+  style.Margin = options.Margin;
+  style.PixelsPerInch = options.Dpi;
+  style.Foreground = options.Foreground;
+  style.Background = options.Background;
+  return style;
 }
 
 std::string UsageText() {
@@ -272,12 +388,22 @@ std::string UsageText() {
          "                       start and one final line break (LF or CR LF) removed\n"
          "  -l, --level L|M|Q|H  error correction level (default M)\n"
          "  -v, --qr-version N   0 = smallest that fits (default), 1..40 fixed\n"
-         "  -s, --scale N        pixels per module for images, 1..177 (default 4)\n"
+         "  -s, --scale N        pixels per module for images (default 4), 1..177 with the\n"
+         "                       default margin; 1..(32767 / (177 + 2 x margin)) in all\n"
          "  -o, --output FILE    output file, \"-\" = standard output (default); pipes and\n"
          "                       devices are written in place, files replaced whole\n"
-         "  -t, --type T         bmp | png | svg | matrix | utf8 | info; default from the\n"
-         "                       output file's extension (.bmp, .png, .svg; any other is\n"
-         "                       refused), else utf8\n"
+         "  -t, --type T         bmp | png | svg | matrix | utf8 | utf8i | info; default\n"
+         "                       from the output file's extension (.bmp, .png, .svg; any\n"
+         "                       other is refused), else utf8\n"
+         "      --margin N       quiet zone in modules on each side (default 4); 0 allowed,\n"
+         "                       but readers need 4; bmp, png, svg, utf8, utf8i\n"
+         "      --dpi N          pixels per inch recorded in the file, 1..100000: pHYs in\n"
+         "                       PNG, pixels per metre in BMP (else 96 dpi), width and\n"
+         "                       height in mm in SVG (else pixels); bmp, png, svg\n"
+         "      --foreground COLOUR  dark modules (default 000000)\n"
+         "      --background COLOUR  light modules and quiet zone (default FFFFFF)\n"
+         "                       COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images\n"
+         "                       stay 1 bit per pixel; bmp, png, svg (bmp: opaque only)\n"
          "      --codepage CP    8-bit code page for the text (default: as the system's):\n"
          "                       874, 932, 936, 949, 950, 1250..1258, or 65001 for UTF-8;\n"
          "                       names such as cp932, shift_jis, windows-1252, utf-8\n"
@@ -285,6 +411,10 @@ std::string UsageText() {
          "                       such a text is refused)\n"
          "  -h, --help           usage;  -V, --version  program version\n"
          "  --                   ends the options (a text may begin with \"-\")\n"
+         "\n"
+         "Terminal drawings: utf8 draws dark modules as the terminal's background and\n"
+         "reads on light text on a dark background (most terminals' default); utf8i\n"
+         "draws them as blocks and reads on dark text on a light background.\n"
          "\n"
          "Short options group as in -hV or -lH. Exit status: 0 symbol written; 1 text too\n"
          "long for any version; 2 text does not fit the requested version; 64 bad usage;\n"

@@ -3,6 +3,7 @@
 // fuzzers can call it directly.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,22 +12,36 @@
 #include "SymbolRaster.h"  // MaxMultiplier
 #include "SymbolTables.h"  // kMaxModules
 
-enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info };
+// utf8 draws dark modules as the terminal's background (light text on a dark
+// terminal), utf8i as blocks (dark text on a light terminal).
+enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info, Utf8Inverted };
 
-// Largest pixels per module: the largest multiplier of a version 40 image
-// (177 + 8 modules a side, 185 x 177 = 32745 pixels).
+// Largest pixels per module with the default quiet zone: the largest
+// multiplier of a version 40 image (177 + 8 modules a side, 185 x 177 = 32745
+// pixels). With --margin N the limit is MaxMultiplier(kMaxModules, N).
 constexpr int kMaxScale = MaxMultiplier(kMaxModules);
+
+// Largest quiet zone, in modules: a version 40 image at one pixel per module
+// stays within kMaxSymbolSide ((32767 - 177) / 2).
+constexpr int kMaxMargin = (kMaxSymbolSide - kMaxModules) / 2;
+
+// Largest resolution --dpi takes, in pixels per inch.
+constexpr int kMaxDpi = 100000;
 
 struct SCliOptions {
   bool Help = false;         // -h: print the usage and stop
   bool ShowVersion = false;  // -V: print the program version and stop
   int Level = 2;             // 1 to 4 for L, M, Q, H
   int Version = 0;           // 0 smallest that fits, 1 to 40 fixed
-  int Scale = 4;             // pixels per module, 1 to kMaxScale
+  int Scale = 4;             // pixels per module, 1 to MaxMultiplier(kMaxModules, Margin)
   std::string Output = "-";  // file name; "-" standard output
   std::optional<EOutputType> Type;  // as given by -t; see ResolvedOutputType
   int CodePage = 0;          // 0: the system's code page; else as CodePageFromName gives it
   bool Replace = false;      // --replace: characters the code page lacks go in as "?"
+  int Margin = kQuietZoneModules;  // --margin: quiet zone in modules, 0 to kMaxMargin
+  int Dpi = 0;                     // --dpi: pixels per inch for the file, 1 to kMaxDpi; 0 none
+  uint32_t Foreground = 0x000000FF;  // --foreground: dark modules, 0xRRGGBBAA
+  uint32_t Background = 0xFFFFFFFF;  // --background: light modules and quiet zone, 0xRRGGBBAA
   bool TextGiven = false;    // a text argument, or "-" before "--", was given
   bool TextIsStandardInput = false;  // that argument was "-" before "--"
   std::string Text;          // the text argument, bytes as given (UTF-8 expected)
@@ -37,7 +52,8 @@ struct SCliOptions {
 // group as with getopt ("-hV", "-lH", "-ofile"); "--" ends the options, and
 // an argument "-" before it stands for standard input. Stops at the first
 // -h or -V. An output name whose extension names no type (".jpg") is
-// refused unless -t gives the type.
+// refused unless -t gives the type, and so is an option that does not apply
+// to the output type (--dpi for utf8) or a transparent colour for bmp.
 std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options);
 
 // True when the text comes from standard input: no text argument, or "-"
@@ -48,6 +64,10 @@ bool ReadsStandardInput(const SCliOptions& options);
 // (.bmp, .png, .svg in any case), else utf8 (for a name without an
 // extension; the parser refuses any other extension).
 EOutputType ResolvedOutputType(const SCliOptions& options);
+
+// How images and terminal drawings look, from --margin, --dpi, --foreground
+// and --background.
+SSymbolImageStyle ImageStyle(const SCliOptions& options);
 
 // "bmp", "png", ... for a type; the type for such a name (lower or upper case).
 const char* OutputTypeName(EOutputType type);

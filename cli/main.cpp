@@ -172,9 +172,10 @@ bool WriteStandardOutput(const std::string& data, std::string& message) {
   return true;
 }
 
-std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
+std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
+                       const SSymbolImageStyle& style) {
   switch (type) {
-    case EOutputType::Svg: return SymbolSvgText(pattern, scale);
+    case EOutputType::Svg: return SymbolSvgText(pattern, scale, style);
     case EOutputType::Matrix: return SymbolMatrixText(pattern);
     case EOutputType::Info: {
       std::string text;
@@ -185,7 +186,8 @@ std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale) {
                 std::to_string(pattern.GetCodePage()) + "\n";
       return text;
     }
-    default: return SymbolTerminalText(pattern);
+    case EOutputType::Utf8Inverted: return SymbolTerminalText(pattern, style.Margin, true);
+    default: return SymbolTerminalText(pattern, style.Margin);
   }
 }
 
@@ -282,13 +284,14 @@ int main(int argc, char** argv) {
     return Fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
 
   std::string data, reason;
+  const SSymbolImageStyle style = ImageStyle(options);
   if (image) {
     const bool encoded = type == EOutputType::Bmp
-                             ? SymbolBmpFile(*pattern, options.Scale, data, reason)
-                             : SymbolPngFile(*pattern, options.Scale, data, reason);
+                             ? SymbolBmpFile(*pattern, options.Scale, data, reason, style)
+                             : SymbolPngFile(*pattern, options.Scale, data, reason, style);
     if (!encoded) return Fail(ExitIo, reason);
   } else {
-    data = TextOutput(*pattern, type, options.Scale);
+    data = TextOutput(*pattern, type, options.Scale, style);
   }
   if (toStandardOutput) {
     if (std::string message; !WriteStandardOutput(data, message)) return Fail(ExitIo, message);

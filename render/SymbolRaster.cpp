@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -31,25 +32,26 @@ void SetRowBits(uint8_t* line, int first, int count) {
   line[lastByte] |= tailMask;
 }
 
-// The pixel row of module row row (0 to n - 1) into line: the image rule for
-// one row of modules, shared by every form of the image. Each of its M pixel
-// rows is a copy of this one.
-void DrawModuleRow(const TQRPattern& pattern, int n, int m, int row, uint8_t* line,
+// The pixel row of module row row (0 to n - 1) into line, after quiet pixels
+// of quiet zone: the image rule for one row of modules, shared by every form
+// of the image. Each of its M pixel rows is a copy of this one.
+void DrawModuleRow(const TQRPattern& pattern, int n, int m, int quiet, int row, uint8_t* line,
                    size_t lineBytes) {
   std::memset(line, 0, lineBytes);
-  const int quiet = kQuietZoneModules * m;
   ForEachDarkRun(pattern, row, 0, n,
                  [&](int begin, int end) { SetRowBits(line, quiet + begin * m, (end - begin) * m); });
 }
 
 // The side of the image, or 0 with the reason why there is none.
-int CheckedSide(int n, int multiplier, std::string& reason) {
-  const int side = SymbolImageSide(n, multiplier);
+int CheckedSide(int n, int multiplier, int margin, std::string& reason) {
+  const int side = SymbolImageSide(n, multiplier, margin);
   if (side > 0) return side;
   reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
-         : !SymbolSideDrawable(n, multiplier)
+         : margin < 0 ? "the quiet zone cannot be negative (margin " + std::to_string(margin) + ")"
+         : !SymbolSideDrawable(n, multiplier, margin)
              ? "the image would be larger than " + std::to_string(kMaxSymbolSide) +
                    " pixels a side (multiplier " + std::to_string(multiplier) + ")"
+             : SymbolSide64(n, multiplier, margin) == 0 ? "the image is empty (no modules and no quiet zone)"
              : kNoMemory;
   return 0;
 }
@@ -120,28 +122,55 @@ private:
   char Output[16 * 1024];
 };
 
-bool BuildPng(const TQRPattern& pattern, int n, int m, int side, std::string& png) {
+uint8_t Alpha(uint32_t rgba) { return static_cast<uint8_t>(rgba); }
+
+// Red, green and blue of 0xRRGGBBAA in that order.
+std::string Rgb(uint32_t rgba) {
+  return {static_cast<char>(rgba >> 24), static_cast<char>(rgba >> 16), static_cast<char>(rgba >> 8)};
+}
+
+bool BuildPng(const TQRPattern& pattern, int n, int m, int side, const SSymbolImageStyle& style,
+              std::string& png) {
   static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+  // Black on opaque white is greyscale (0 black, 1 white), the smallest
+  // form; any other pair of colours is a palette of background (index 0)
+  // and foreground (index 1). Either way 1 bit per pixel.
+  const bool greyscale = style.Foreground == 0x000000FF && style.Background == 0xFFFFFFFF;
   png.assign(kSignature, 8);
   std::string header;
   AppendBigEndian32(header, static_cast<uint32_t>(side));  // width
   AppendBigEndian32(header, static_cast<uint32_t>(side));  // height
-  // Bit depth 1, colour type 0 (greyscale: 0 black, 1 white), deflate,
+  // Bit depth 1, colour type 0 (greyscale) or 3 (palette), deflate,
   // adaptive filtering (every row uses filter 0, none), no interlace.
-  header += std::string{'\x01', '\x00', '\x00', '\x00', '\x00'};
+  header += std::string{'\x01', greyscale ? '\x00' : '\x03', '\x00', '\x00', '\x00'};
   AppendPngChunk(png, "IHDR", header);
+  if (!greyscale) {
+    AppendPngChunk(png, "PLTE", Rgb(style.Background) + Rgb(style.Foreground));
+    if (Alpha(style.Background) != 0xFF || Alpha(style.Foreground) != 0xFF)
+      AppendPngChunk(png, "tRNS", {static_cast<char>(Alpha(style.Background)),
+                                   static_cast<char>(Alpha(style.Foreground))});
+  }
+  if (style.PixelsPerInch > 0) {
+    std::string physical;
+    const uint32_t perMetre = PixelsPerMetre(style.PixelsPerInch);
+    AppendBigEndian32(physical, perMetre);  // x
+    AppendBigEndian32(physical, perMetre);  // y
+    physical += '\x01';                     // unit: the metre
+    AppendPngChunk(png, "pHYs", physical);
+  }
 
   const size_t idat = png.size();
   png.append(4, '\0');  // the length, set below
   png.append("IDAT", 4);
   TPngDeflater deflater(png);
   if (!deflater.Start((static_cast<size_t>(side) + 7) / 8)) throw std::bad_alloc();
-  // Each row: filter byte 0, then the pixels with the raster's bits turned
-  // over (PNG greyscale 1 is white).
+  // Each row: filter byte 0, then the pixels; greyscale turns the raster's
+  // bits over (PNG greyscale 1 is white), the palette takes them as they are.
+  const uint8_t flip = greyscale ? 0xFF : 0x00;
   const size_t rowBytes = (static_cast<size_t>(side) + 7) / 8;
-  std::vector<uint8_t> raster(rowBytes), row(1 + rowBytes, 0xFF);
+  std::vector<uint8_t> raster(rowBytes), row(1 + rowBytes, flip);
   row[0] = 0;
-  const int quiet = kQuietZoneModules * m;
+  const int quiet = style.Margin * m;
   auto feedRows = [&](int count, int flush) {
     for (int k = 0; k < count; ++k)
       if (!deflater.Feed(row.data(), row.size(), k + 1 == count ? flush : Z_NO_FLUSH)) return false;
@@ -149,12 +178,16 @@ bool BuildPng(const TQRPattern& pattern, int n, int m, int side, std::string& pn
   };
   if (!feedRows(quiet, Z_NO_FLUSH)) return false;
   for (int r = 0; r < n; ++r) {
-    DrawModuleRow(pattern, n, m, r, raster.data(), rowBytes);
-    for (size_t i = 0; i < rowBytes; ++i) row[1 + i] = static_cast<uint8_t>(~raster[i]);
+    DrawModuleRow(pattern, n, m, quiet, r, raster.data(), rowBytes);
+    for (size_t i = 0; i < rowBytes; ++i) row[1 + i] = static_cast<uint8_t>(raster[i] ^ flip);
     if (!feedRows(m, Z_NO_FLUSH)) return false;
   }
-  std::fill(row.begin() + 1, row.end(), uint8_t{0xFF});
-  if (!feedRows(quiet, Z_FINISH)) return false;
+  std::fill(row.begin() + 1, row.end(), flip);
+  if (quiet > 0) {
+    if (!feedRows(quiet, Z_FINISH)) return false;
+  } else if (!deflater.Feed(nullptr, 0, Z_FINISH)) {
+    return false;
+  }
 
   const size_t dataLength = png.size() - idat - 8;
   if (dataLength > 0x7FFFFFFFu) throw std::bad_alloc();  // beyond a PNG chunk
@@ -178,9 +211,17 @@ int DarkRunEnd(const TQRPattern& pattern, int row, int col, int end) {
   return col;
 }
 
-int SymbolImageSide(int moduleCount, int multiplier) {
+int SymbolImageSide(int moduleCount, int multiplier, int margin) {
   const int n = std::max(moduleCount, 0);
-  return SymbolSideDrawable(n, multiplier) ? static_cast<int>(SymbolSide64(n, multiplier)) : 0;
+  return SymbolSideDrawable(n, multiplier, margin)
+             ? static_cast<int>(SymbolSide64(n, multiplier, margin))
+             : 0;
+}
+
+uint32_t PixelsPerMetre(double pixelsPerInch) {
+  const double perMetre = std::round(pixelsPerInch / 0.0254);
+  if (!(perMetre >= 1)) return 1;  // NaN too
+  return perMetre >= 2147483647.0 ? 2147483647u : static_cast<uint32_t>(perMetre);
 }
 
 size_t SymbolRasterBytesPerLine(int side) {
@@ -188,12 +229,12 @@ size_t SymbolRasterBytesPerLine(int side) {
 }
 
 void DrawSymbolRaster(const TQRPattern& pattern, int multiplier, uint8_t* bits,
-                      size_t bytesPerLine) {
+                      size_t bytesPerLine, int margin) {
   const int n = SymbolModuleCount(pattern);
-  const int side = SymbolImageSide(n, multiplier);
+  const int side = SymbolImageSide(n, multiplier, margin);
   if (side <= 0) return;
   const int m = multiplier;
-  const int quiet = kQuietZoneModules * m;
+  const int quiet = margin * m;
   auto line = [&](int y) { return bits + static_cast<size_t>(y) * bytesPerLine; };
   for (int y = 0; y < quiet; ++y) {
     std::memset(line(y), 0, bytesPerLine);
@@ -201,15 +242,15 @@ void DrawSymbolRaster(const TQRPattern& pattern, int multiplier, uint8_t* bits,
   }
   for (int row = 0; row < n; ++row) {
     uint8_t* first = line(quiet + row * m);
-    DrawModuleRow(pattern, n, m, row, first, bytesPerLine);
+    DrawModuleRow(pattern, n, m, quiet, row, first, bytesPerLine);
     for (int k = 1; k < m; ++k) std::memcpy(line(quiet + row * m + k), first, bytesPerLine);
   }
 }
 
 bool RenderSymbolRaster(const TQRPattern& pattern, int multiplier, SSymbolRaster& raster,
-                        std::string& reason) {
+                        std::string& reason, int margin) {
   raster = {};
-  const int side = CheckedSide(SymbolModuleCount(pattern), multiplier, reason);
+  const int side = CheckedSide(SymbolModuleCount(pattern), multiplier, margin, reason);
   if (side == 0) return false;
   const size_t bytesPerLine = SymbolRasterBytesPerLine(side);
   try {
@@ -223,16 +264,20 @@ bool RenderSymbolRaster(const TQRPattern& pattern, int multiplier, SSymbolRaster
   }
   raster.Side = side;
   raster.BytesPerLine = bytesPerLine;
-  DrawSymbolRaster(pattern, multiplier, raster.Bits.data(), bytesPerLine);
+  DrawSymbolRaster(pattern, multiplier, raster.Bits.data(), bytesPerLine, margin);
   return true;
 }
 
 bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
-                   std::string& reason) {
+                   std::string& reason, const SSymbolImageStyle& style) {
   bytes.clear();
   const int n = SymbolModuleCount(pattern);
-  const int side = CheckedSide(n, multiplier, reason);
+  const int side = CheckedSide(n, multiplier, style.Margin, reason);
   if (side == 0) return false;
+  if (Alpha(style.Foreground) != 0xFF || Alpha(style.Background) != 0xFF) {
+    reason = "a BMP file has no transparency; use PNG or SVG";
+    return false;
+  }
   const size_t stride = SymbolRasterBytesPerLine(side);
   constexpr uint32_t kHeaderBytes = 14 + 40 + 8;  // file header, info header, two colours
   const uint64_t pixelBytes = uint64_t{stride} * static_cast<uint64_t>(side);
@@ -253,18 +298,26 @@ bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes
     AppendLittleEndian(bytes, 1, 2);  // bits per pixel
     AppendLittleEndian(bytes, 0, 4);  // no compression
     AppendLittleEndian(bytes, static_cast<uint32_t>(pixelBytes), 4);
-    AppendLittleEndian(bytes, 3780, 4);  // 96 pixels an inch, in pixels a metre
-    AppendLittleEndian(bytes, 3780, 4);
+    // Without a resolution of its own the file says 96 pixels an inch (3780
+    // a metre), what viewers assume anyway.
+    const uint32_t perMetre = style.PixelsPerInch > 0 ? PixelsPerMetre(style.PixelsPerInch) : 3780;
+    AppendLittleEndian(bytes, perMetre, 4);
+    AppendLittleEndian(bytes, perMetre, 4);
     AppendLittleEndian(bytes, 2, 4);  // colours in the palette
     AppendLittleEndian(bytes, 0, 4);  // all of them important
-    bytes.append("\xFF\xFF\xFF\x00" "\x00\x00\x00\x00", 8);  // 0 white, 1 black (B, G, R, 0)
+    // 0 background, 1 foreground, each as blue, green, red, 0.
+    for (uint32_t colour : {style.Background, style.Foreground}) {
+      const std::string rgb = Rgb(colour);
+      bytes += {rgb[2], rgb[1], rgb[0], '\0'};
+    }
 
     const int m = multiplier;
-    const size_t quietBytes = stride * static_cast<size_t>(kQuietZoneModules * m);
+    const int quiet = style.Margin * m;
+    const size_t quietBytes = stride * static_cast<size_t>(quiet);
     std::vector<uint8_t> line(stride);
     bytes.append(quietBytes, '\0');
     for (int row = n - 1; row >= 0; --row) {
-      DrawModuleRow(pattern, n, m, row, line.data(), stride);
+      DrawModuleRow(pattern, n, m, quiet, row, line.data(), stride);
       for (int k = 0; k < m; ++k) bytes.append(reinterpret_cast<const char*>(line.data()), stride);
     }
     bytes.append(quietBytes, '\0');
@@ -277,14 +330,14 @@ bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes
 }
 
 bool SymbolPngFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
-                   std::string& reason) {
+                   std::string& reason, const SSymbolImageStyle& style) {
   bytes.clear();
   const int n = SymbolModuleCount(pattern);
-  const int side = CheckedSide(n, multiplier, reason);
+  const int side = CheckedSide(n, multiplier, style.Margin, reason);
   if (side == 0) return false;
   bool built = false;
   try {
-    built = BuildPng(pattern, n, multiplier, side, bytes);
+    built = BuildPng(pattern, n, multiplier, side, style, bytes);
     if (!built) reason = "cannot compress the image";
   } catch (const std::bad_alloc&) {
     reason = kNoMemory;

@@ -6,7 +6,9 @@
 // module an M x M square (M = multiplier, pixels per module), black when
 // dark, white when light; the side is (moduleCount + 8) x M pixels. Pixel
 // (x, y) is the module at (y / M - 4, x / M - 4). While the encoder holds no
-// complete symbol every module reads light.
+// complete symbol every module reads light. An image style (below) may give
+// the quiet zone another width and the modules other colours; the default
+// style is this rule.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +18,19 @@
 
 class TQRPattern;
 
-// Modules of quiet zone on each side of the symbol.
+// Modules of quiet zone on each side of the symbol: what readers need, and
+// the width of every image unless a style asks for another.
 constexpr int kQuietZoneModules = 4;
+
+// How an image of the symbol is drawn besides its modules, and what physical
+// size its file records. The default is the image rule: a white quiet zone of
+// four modules, black modules, no recorded size (BMP then says 96 dpi).
+struct SSymbolImageStyle {
+  int Margin = kQuietZoneModules;    // modules of quiet zone on each side, 0 or more
+  double PixelsPerInch = 0;          // resolution recorded in the file; 0: none
+  uint32_t Foreground = 0x000000FF;  // dark modules, 0xRRGGBBAA
+  uint32_t Background = 0xFFFFFFFF;  // light modules and quiet zone, 0xRRGGBBAA
+};
 
 // ---- Modules ---------------------------------------------------------------
 
@@ -51,28 +64,36 @@ void ForEachDarkRun(const TQRPattern& pattern, int row, int first, int end, Visi
 // coordinates for much of its clipping, and every image format here holds it.
 constexpr int kMaxSymbolSide = 32767;
 
-// (moduleCount + 8) x multiplier without overflow; 0 for a multiplier of 0
-// or less.
-constexpr int64_t SymbolSide64(int moduleCount, int multiplier) {
-  return multiplier <= 0 ? 0 : (int64_t{moduleCount} + 2 * kQuietZoneModules) * multiplier;
+// (moduleCount + 2 x margin) x multiplier without overflow; 0 for a
+// multiplier of 0 or less or a negative margin.
+constexpr int64_t SymbolSide64(int moduleCount, int multiplier, int margin = kQuietZoneModules) {
+  return multiplier <= 0 || margin < 0
+             ? 0
+             : (int64_t{moduleCount} + 2 * int64_t{margin}) * multiplier;
 }
 
-// True when the image of a symbol of moduleCount at multiplier stays within
-// kMaxSymbolSide (an empty image, multiplier 0 or less, counts as drawable).
-constexpr bool SymbolSideDrawable(int moduleCount, int multiplier) {
-  return SymbolSide64(moduleCount, multiplier) <= kMaxSymbolSide;
+// True when the image of a symbol of moduleCount at multiplier with a quiet
+// zone of margin modules stays within kMaxSymbolSide (an empty image,
+// multiplier 0 or less, counts as drawable).
+constexpr bool SymbolSideDrawable(int moduleCount, int multiplier,
+                                  int margin = kQuietZoneModules) {
+  return SymbolSide64(moduleCount, multiplier, margin) <= kMaxSymbolSide;
 }
 
-// The largest multiplier whose image a symbol of moduleCount can have.
-constexpr int MaxMultiplier(int moduleCount) {
-  return kMaxSymbolSide / (moduleCount + 2 * kQuietZoneModules);
+// The largest multiplier whose image a symbol of moduleCount with a quiet
+// zone of margin modules can have; 0 when not even 1 fits, kMaxSymbolSide
+// for an image of no modules at all.
+constexpr int MaxMultiplier(int moduleCount, int margin = kQuietZoneModules) {
+  const int64_t modules = int64_t{moduleCount} + 2 * int64_t{margin < 0 ? 0 : margin};
+  return modules <= 0 ? kMaxSymbolSide : static_cast<int>(kMaxSymbolSide / modules);
 }
 
 // ---- Raster ----------------------------------------------------------------
 
-// Pixels a side of the image: (moduleCount + 8) x multiplier; 0 when the
-// multiplier is 0 or less or the side would be larger than kMaxSymbolSide.
-int SymbolImageSide(int moduleCount, int multiplier);
+// Pixels a side of the image: (moduleCount + 2 x margin) x multiplier; 0 when
+// the multiplier is 0 or less, the margin negative or the side would be
+// larger than kMaxSymbolSide.
+int SymbolImageSide(int moduleCount, int multiplier, int margin = kQuietZoneModules);
 
 // Bytes a raster row takes: the side's bits rounded up to whole 32-bit
 // words, as BMP rows and Qt's 1-bit images lay them out.
@@ -80,9 +101,10 @@ size_t SymbolRasterBytesPerLine(int side);
 
 // Draws the image into bits: side rows top down, bytesPerLine bytes apart
 // (at least (side + 7) / 8), one bit a pixel, the most significant bit of a
-// byte first, 1 black and 0 white. Bits past the side in a row are 0.
+// byte first, 1 dark and 0 light (quiet zone included), with a quiet zone of
+// margin modules. Bits past the side in a row are 0.
 void DrawSymbolRaster(const TQRPattern& pattern, int multiplier, uint8_t* bits,
-                      size_t bytesPerLine);
+                      size_t bytesPerLine, int margin = kQuietZoneModules);
 
 // The image as a raster of its own.
 struct SSymbolRaster {
@@ -92,17 +114,29 @@ struct SSymbolRaster {
 };
 
 // False, with reason set and the raster empty, when there is no image (the
-// multiplier is 0 or less) or the memory for it cannot be had.
+// multiplier is 0 or less, the margin negative) or the memory for it cannot
+// be had.
 bool RenderSymbolRaster(const TQRPattern& pattern, int multiplier, SSymbolRaster& raster,
-                        std::string& reason);
+                        std::string& reason, int margin = kQuietZoneModules);
 
 // ---- Image files -----------------------------------------------------------
 
-// The image as a 1-bit BMP file (palette white, black; rows bottom up, each
-// padded to 4 bytes) or a 1-bit greyscale PNG file (deflated by zlib), whole
-// in bytes. False, with reason set and bytes empty, as RenderSymbolRaster.
+// The image as a 1-bit BMP file or a 1-bit PNG file (deflated by zlib), whole
+// in bytes, drawn and sized as style says. False, with reason set and bytes
+// empty, as RenderSymbolRaster, and for BMP when a colour is not opaque.
 // Neither keeps more than one module row of pixels beside the file itself.
+//
+// BMP: palette background, foreground; rows bottom up, each padded to 4
+// bytes; pixels per metre from style.PixelsPerInch, else 3780 (96 dpi).
+// PNG: black modules on opaque white give a greyscale image (0 black,
+// 1 white); other colours a palette image (background, foreground) with a
+// tRNS chunk when either is not opaque. A pHYs chunk (pixels per metre)
+// records style.PixelsPerInch when it is above 0.
 bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
-                   std::string& reason);
+                   std::string& reason, const SSymbolImageStyle& style = {});
 bool SymbolPngFile(const TQRPattern& pattern, int multiplier, std::string& bytes,
-                   std::string& reason);
+                   std::string& reason, const SSymbolImageStyle& style = {});
+
+// Pixels per metre for a resolution in pixels per inch, as BMP and PNG record
+// it: rounded, at least 1, at most 2^31 - 1.
+uint32_t PixelsPerMetre(double pixelsPerInch);

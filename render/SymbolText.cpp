@@ -1,5 +1,8 @@
 #include "SymbolText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "QRPattern.h"
@@ -19,28 +22,50 @@ std::string Format(const char* format, TArgs... args) {
   return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
+// value with three decimals, '.' as the point whatever the locale (SVG
+// numbers): "41.910".
+std::string Thousandths(double value) {
+  const long long thousandths = std::llround(value * 1000);
+  return Format("%lld.%03lld", thousandths / 1000, thousandths % 1000);
+}
+
+// fill="#rrggbb", with fill-opacity="0.502" when the colour 0xRRGGBBAA is
+// not opaque.
+std::string SvgFill(uint32_t rgba) {
+  std::string fill = Format(" fill=\"#%06x\"", static_cast<unsigned>(rgba >> 8));
+  if (const unsigned alpha = rgba & 0xFF; alpha != 0xFF)
+    fill += " fill-opacity=\"" + Thousandths(alpha / 255.0) + '"';
+  return fill;
+}
+
 }  // namespace
 
-std::string SymbolSvgText(const TQRPattern& pattern, int multiplier) {
+std::string SymbolSvgText(const TQRPattern& pattern, int multiplier,
+                          const SSymbolImageStyle& style) {
   const int n = SymbolModuleCount(pattern);
-  const std::string modules = std::to_string(n + 2 * kQuietZoneModules);
-  const std::string side = std::to_string(SymbolImageSide(n, multiplier));
+  const int margin = std::max(style.Margin, 0);
+  const std::string modules = std::to_string(n + 2 * margin);
+  const int pixels = SymbolImageSide(n, multiplier, margin);
+  const std::string side = style.PixelsPerInch > 0
+                               ? Thousandths(pixels * 25.4 / style.PixelsPerInch) + "mm"
+                               : std::to_string(pixels);
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + side +
          "\" height=\"" + side + "\" viewBox=\"0 0 " + modules + ' ' + modules +
          "\" shape-rendering=\"crispEdges\">\n";
-  svg += "<rect x=\"0\" y=\"0\" width=\"" + modules + "\" height=\"" + modules +
-         "\" fill=\"#ffffff\"/>\n";
-  svg += "<path fill=\"#000000\" d=\"";
+  if (static_cast<uint8_t>(style.Background) != 0)
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + modules + "\" height=\"" + modules + "\"" +
+           SvgFill(style.Background) + "/>\n";
+  svg += "<path" + SvgFill(style.Foreground) + " d=\"";
   bool first = true;
   for (int row = 0; row < n; ++row) {
     ForEachDarkRun(pattern, row, 0, n, [&](int begin, int end) {
       const std::string length = std::to_string(end - begin);
       if (!first) svg += ' ';
       first = false;
-      svg += 'M' + std::to_string(kQuietZoneModules + begin) + ',' +
-             std::to_string(kQuietZoneModules + row) + 'h' + length + "v1h-" + length + 'z';
+      svg += 'M' + std::to_string(margin + begin) + ',' + std::to_string(margin + row) + 'h' +
+             length + "v1h-" + length + 'z';
     });
   }
   svg += "\"/>\n</svg>\n";
@@ -58,27 +83,29 @@ std::string SymbolMatrixText(const TQRPattern& pattern) {
   return text;
 }
 
-std::string SymbolTerminalText(const TQRPattern& pattern) {
+std::string SymbolTerminalText(const TQRPattern& pattern, int margin, bool inverted) {
   const int n = SymbolModuleCount(pattern);
-  const int sideModules = n + 2 * kQuietZoneModules;
-  // True when the module at (row, col) of the symbol with its quiet zone is
-  // light; rows below the last one belong to no module and show background.
-  auto light = [&](int row, int col) {
+  margin = std::max(margin, 0);
+  const int sideModules = n + 2 * margin;
+  // True when the module at (row, col) of the symbol with its quiet zone
+  // prints as a block: the light ones, or the dark ones when inverted. Rows
+  // below the last one belong to no module and show the terminal's background.
+  auto block = [&](int row, int col) {
     if (row >= sideModules) return false;
-    const int r = row - kQuietZoneModules, c = col - kQuietZoneModules;
-    if (r < 0 || c < 0 || r >= n || c >= n) return true;
-    return !IsDark(pattern, r, c);
+    const int r = row - margin, c = col - margin;
+    const bool light = r < 0 || c < 0 || r >= n || c >= n || !IsDark(pattern, r, c);
+    return light != inverted;
   };
   static const char* const kCells[4] = {
-      " ",             // both dark: background
-      "\u2584",        // lower half light
-      "\u2580",        // upper half light
-      "\u2588",        // both light: full block
+      " ",             // neither half a block: background
+      "\u2584",        // lower half
+      "\u2580",        // upper half
+      "\u2588",        // both: full block
   };
   std::string text;
   for (int row = 0; row < sideModules; row += 2) {
     for (int col = 0; col < sideModules; ++col)
-      text += kCells[(light(row, col) ? 2 : 0) | (light(row + 1, col) ? 1 : 0)];
+      text += kCells[(block(row, col) ? 2 : 0) | (block(row + 1, col) ? 1 : 0)];
     text += '\n';
   }
   return text;

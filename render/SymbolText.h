@@ -5,20 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "SymbolRaster.h"  // SSymbolImageStyle, kQuietZoneModules
+
 class TQRPattern;
 
-// SVG document of the image: one path of the dark modules, quiet zone
-// included; coordinates in modules, width and height in pixels at multiplier.
-std::string SymbolSvgText(const TQRPattern& pattern, int multiplier);
+// SVG document of the image: a background rectangle (left out when the
+// background is fully transparent) and one path of the dark modules, quiet
+// zone of style.Margin modules included; coordinates in modules. Width and
+// height in pixels at multiplier, or in millimetres at style.PixelsPerInch
+// when it is above 0 (the side in pixels x 25.4 / ppi). Colours as
+// fill="#rrggbb", with fill-opacity when not opaque.
+std::string SymbolSvgText(const TQRPattern& pattern, int multiplier,
+                          const SSymbolImageStyle& style = {});
 
 // ModuleCount lines of ModuleCount characters, '1' dark and '0' light, no
 // quiet zone, each ended by LF.
 std::string SymbolMatrixText(const TQRPattern& pattern);
 
-// The symbol with its quiet zone in Unicode half blocks (two module rows a
-// text line), UTF-8, lines ended by LF; dark modules print as the terminal's
-// background and light ones as full or half blocks.
-std::string SymbolTerminalText(const TQRPattern& pattern);
+// The symbol with a quiet zone of margin modules in Unicode half blocks (two
+// module rows a text line), UTF-8, lines ended by LF. By default dark modules
+// print as the terminal's background and light ones as full or half blocks:
+// it reads where the terminal shows light text on a dark background.
+// Inverted, dark modules print as blocks and light ones as background: it
+// reads on dark text on a light background.
+std::string SymbolTerminalText(const TQRPattern& pattern, int margin = kQuietZoneModules,
+                               bool inverted = false);
 
 // "Numeric mode", "Alpha-Numeric mode", "8bit-Byte mode" for modes 1 to 3;
 // empty for any other.

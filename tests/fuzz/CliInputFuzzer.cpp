@@ -87,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (message.empty()) {
     if (options.Level < 1 || options.Level > 4) Fail("level out of range");
     if (options.Version < 0 || options.Version > 40) Fail("version out of range");
-    if (options.Scale < 1 || options.Scale > kMaxScale) Fail("scale out of range");
+    if (options.Scale < 1 || options.Scale > MaxMultiplier(kMaxModules, options.Margin))
+      Fail("scale out of range");
+    if (options.Margin < 0 || options.Margin > kMaxMargin) Fail("margin out of range");
     if (options.CodePage != 0 && !CodePageSupported(options.CodePage)) Fail("code page not supported");
     if (options.CodePage != 0 && CodePageFromName(std::to_string(options.CodePage)) != options.CodePage)
       Fail("code page number does not round-trip");
