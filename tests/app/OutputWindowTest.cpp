@@ -234,20 +234,21 @@ private:
     return {Main->MPI, Main->PrPosition, Main->PrOffsetX, Main->PrOffsetY};
   }
 
-  // A QPrinter set up as UsePdfPrinter sets up the run's printer, writing
-  // to file.
-  static void SetUpPdfPrinter(QPrinter& printer, const QString& file, int dpi) {
+  // printer writing a Letter page without margins at 300 dots per inch
+  // (2550 x 3300 dots) to file: a paper Qt's print dialog keeps when the
+  // user prints from the preview.
+  static void UseLetterPdf(QPrinter& printer, const QString& file) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    printer.setResolution(dpi);
-    printer.setPageSize(QPageSize(QSizeF(4800.0 / dpi, 6600.0 / dpi), QPageSize::Inch));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   }
 
   // On the shown print preview: checks it holds one page, then prints from
-  // it as a user does (its Print button, then the file name Qt asks for a
-  // PDF printer) to file. The preview closes itself after printing.
+  // it as a user does: its Print button, then in the print dialog that Qt
+  // shows "Print to File (PDF)" to file. The preview closes itself after.
   static void PrintFromPreview(const QString& file) {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
     QVERIFY(preview);
@@ -261,21 +262,25 @@ private:
     QVERIFY(print);
     QTimer::singleShot(0, [file] {
       QWidget* asking = QApplication::activeModalWidget();
-      if (auto* name = qobject_cast<QFileDialog*>(asking)) {
-        name->selectFile(file);
-        static_cast<QDialog*>(name)->accept();  // the Save button
+      auto* dialog = qobject_cast<QPrintDialog*>(asking);
+      auto* printers = dialog ? dialog->findChild<QComboBox*>("printers") : nullptr;
+      auto* name = dialog ? dialog->findChild<QLineEdit*>("filename") : nullptr;
+      if (printers && name) {
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        name->setText(file);
+        dialog->accept();
       } else if (auto* other = qobject_cast<QDialog*>(asking)) {
-        other->reject();  // not the file name: the check below fails
+        other->reject();  // not the print dialog: the check below fails
       }
     });
     print->trigger();
     QVERIFY2(QFileInfo::exists(file), qPrintable("printing from the preview wrote no " + file));
   }
 
-  // The page of a PDF file at 600 dpi.
-  QImage Page600(const QString& pdf) {
+  // The page of a PDF file at 300 dpi.
+  QImage Page300(const QString& pdf) {
     QString reason;
-    const QImage page = RasterisePdf(pdf, pdf.chopped(4), 600, reason);
+    const QImage page = RasterisePdf(pdf, pdf.chopped(4), 300, reason);
     if (page.isNull()) qWarning("%s", qPrintable(reason));
     return page;
   }
@@ -940,21 +945,17 @@ private slots:
   // File > Print Preview... shows the page of the main window's settings on
   // the run's printer. Its page painted by the function the preview calls
   // (onto a PDF printer set up as the run's) and the page printed from the
-  // preview both equal, dot for dot at 600 dpi, the page Print writes; the
-  // settings stay as they were.
+  // preview both equal, dot for dot at 300 dpi, the page Print then writes
+  // on the same printer; the settings stay as they were.
   void printPreviewIsThePrintedPage() {
     Start();
     Encode("Squarewise", 0, 2, 2);
-    const QString printed = Folder->filePath("printed.pdf");
-    UsePdfPrinter(printed);
-    Main->MPI = 40.0;
+    UseLetterPdf(Main->Printer(), Folder->filePath("unused.pdf"));
+    Main->MPI = 40.0;  // 7.5 dots a module
     Main->PrPosition = 4;
     Main->PrOffsetX = 10.0;
     Main->PrOffsetY = -5.5;
     const SPrintSettings before = PrintSettings();
-    Print([](TForm3& dialog) { QTest::mouseClick(dialog.Button1, Qt::LeftButton); });
-    QVERIFY(QFileInfo::exists(printed));
-    QVERIFY(PrintSettings() == before);
 
     const QString painted = Folder->filePath("painted.pdf");
     const QString fromPreview = Folder->filePath("preview.pdf");
@@ -963,7 +964,7 @@ private slots:
       auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
       QVERIFY(preview);
       QPrinter other(QPrinter::HighResolution);
-      SetUpPdfPrinter(other, painted, 600);
+      UseLetterPdf(other, painted);
       emit preview->paintRequested(&other);
       PrintFromPreview(fromPreview);
       shown = true;
@@ -972,11 +973,17 @@ private slots:
     QVERIFY(shown);
     QVERIFY(PrintSettings() == before);
 
-    const QImage want = Page600(printed);
-    QVERIFY(!want.isNull());
+    const QString printed = Folder->filePath("printed.pdf");
+    Main->Printer().setOutputFileName(printed);
+    Print([](TForm3& dialog) { QTest::mouseClick(dialog.Button1, Qt::LeftButton); });
+    QVERIFY(!Form3);
+    QVERIFY(PrintSettings() == before);
+
+    const QImage want = Page300(printed);
+    QCOMPARE(want.size(), QSize(2550, 3300));
     QVERIFY(!DarkBounds(want).isEmpty());
     for (const QString& pdf : {painted, fromPreview}) {
-      const QString difference = FirstDifference(Page600(pdf), want);
+      const QString difference = FirstDifference(Page300(pdf), want);
       QVERIFY2(difference.isEmpty(), qPrintable(QFileInfo(pdf).fileName() + ": " + difference));
     }
   }
@@ -989,7 +996,7 @@ private slots:
     Start();
     Encode("HELLO 2", 0, 2, 2);
     const QString pdf = Folder->filePath("preview.pdf");
-    UsePdfPrinter(pdf);
+    UseLetterPdf(Main->Printer(), Folder->filePath("unused.pdf"));
     const SPrintSettings before = PrintSettings();
     bool closedPreview = false, printedPreview = false;
     Print([&](TForm3& dialog) {
@@ -1022,7 +1029,7 @@ private slots:
     QString error;
     QVERIFY(LayOutPrintPage(Main->Printer(), Main->QRPattern.get(),
                             SPrintEntries{40.0, 8, -3.0, 0.0}, layout, error));
-    const QImage page = Page600(pdf);
+    const QImage page = Page300(pdf);
     const QString difference =
         FirstDifference(page, PageByRects(page.size(), DarkModuleDotRects(layout, *Main->QRPattern)));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
