@@ -1,5 +1,8 @@
 #include "MainForm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -26,6 +29,7 @@
 #include "InformationForm.h"
 #include "ManualForm.h"
 #include "PrintForm.h"
+#include "PrintJob.h"
 #include "QRPattern.h"
 #include "ReplacedCharacters.h"
 #include "SettingsFile.h"
@@ -110,6 +114,8 @@ void TForm1::createActions() {
   make(PageSetup1, "PageSetup1", QStringLiteral("Page Set&up..."), {}, &TForm1::PageSetup1Click);
   make(Print1, "Print1", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
        &TForm1::Print1Click);
+  make(PrintPreview1, "PrintPreview1", QStringLiteral("Print Pre&view..."), {},
+       &TForm1::PrintPreview1Click);
   make(Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
        &TForm1::Exit1Click);
   make(Copy1, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -130,6 +136,7 @@ void TForm1::createMenus() {
   file->addSeparator();
   file->addAction(PageSetup1);
   file->addAction(Print1);
+  file->addAction(PrintPreview1);
   file->addSeparator();
   file->addAction(Exit1);
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -206,7 +213,7 @@ QPrinter& TForm1::Printer() {
     PrinterObject = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The job's name from the start, so that the file name Page Setup
     // proposes is the one the job is written to.
-    PrinterObject->setDocName(TForm3::kJobTitle);
+    PrinterObject->setDocName(kPrintJobTitle);
   }
   return *PrinterObject;
 }
@@ -383,26 +390,67 @@ void TForm1::Copy1Click() {
   QGuiApplication::clipboard()->setImage(image);
 }
 
+const QStringList TForm1::kExportFilters = {QStringLiteral("Bitmap file (*.BMP)"),
+                                             QStringLiteral("PNG image (*.png)"),
+                                             QStringLiteral("SVG image (*.svg)")};
+
+namespace {
+// The extension a filter gives a name typed without one, and its format.
+struct SExportFilterFormat {
+  const char* Suffix;
+  const char* Format;
+};
+constexpr SExportFilterFormat kExportFilterFormats[] = {{"BMP", "BMP"}, {"png", "PNG"}, {"svg", "SVG"}};
+
+int ExportFilterIndex(const QString& nameFilter) {
+  return std::max(0, int(TForm1::kExportFilters.indexOf(nameFilter)));
+}
+}  // namespace
+
+QByteArray TForm1::ExportFormat(const QString& path, const QString& nameFilter) {
+  const QByteArray typed = SymbolFileFormatOfName(path);
+  if (!typed.isEmpty()) return typed;
+  return kExportFilterFormats[ExportFilterIndex(nameFilter)].Format;
+}
+
+double TForm1::ExportPixelsPerInch() const {
+  const double ppi = MPI * Multiplier;
+  return std::isfinite(ppi) && ppi > 0 ? ppi : 0.0;
+}
+
 void TForm1::ExportFile1Click() {
   if (!SymbolImageAvailable(QStringLiteral("export"))) return;
   QFileDialog& dialog = SaveDialog1();
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral("Bitmap file (*.BMP)"));
-  dialog.setDefaultSuffix(QStringLiteral("BMP"));
+  // The filter chosen last in this run stays chosen, as the folder and the
+  // file name do; the first export starts with the bitmap.
+  const QString chosenFilter = dialog.selectedNameFilter();
+  dialog.setNameFilters(kExportFilters);
+  if (kExportFilters.contains(chosenFilter)) dialog.selectNameFilter(chosenFilter);
+  auto useFilter = [&dialog](const QString& nameFilter) {
+    dialog.setDefaultSuffix(QLatin1String(kExportFilterFormats[ExportFilterIndex(nameFilter)].Suffix));
+  };
+  useFilter(dialog.selectedNameFilter());
+  const QMetaObject::Connection followFilter =
+      connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   // Show files ending in .bmp as well as .BMP.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-  if (dialog.exec() != QDialog::Accepted) return;
+  const int answer = dialog.exec();
+  disconnect(followFilter);
+  if (answer != QDialog::Accepted) return;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return;
-  ExportSymbol(chosen.first());
+  ExportSymbol(chosen.first(),
+               ExportFormat(chosen.first(), dialog.selectedNameFilter()).constData());
 }
 
-bool TForm1::ExportSymbol(const QString& path) {
+bool TForm1::ExportSymbol(const QString& path, const char* format) {
   if (!QRPattern) return false;
   QString error;
-  if (WriteSymbolImage(*QRPattern, Multiplier, path, "BMP", &error)) return true;
+  if (WriteSymbolImage(*QRPattern, Multiplier, path, format, &error, ExportPixelsPerInch()))
+    return true;
   ShowMessage(this, error);
   return false;
 }
@@ -416,6 +464,12 @@ void TForm1::PageSetup1Click() {
 }
 
 void TForm1::Print1Click() { RunDialog(Form3); }
+
+void TForm1::PrintPreview1Click() {
+  // The settings are those Print starts from; printing from the preview
+  // leaves them as they are.
+  RunPrintPreview(*this, this, SPrintEntries{MPI, PrPosition, PrOffsetX, PrOffsetY});
+}
 
 void TForm1::Exit1Click() { close(); }
 

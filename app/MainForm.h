@@ -75,6 +75,7 @@ public:
   QAction* ExportFile1 = nullptr;
   QAction* PageSetup1 = nullptr;
   QAction* Print1 = nullptr;
+  QAction* PrintPreview1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Copy1 = nullptr;
   QAction* SetData1 = nullptr;
@@ -97,10 +98,21 @@ public:
   // last folder and file name for the rest of the run.
   QFileDialog& SaveDialog1();
 
-  // Writes the symbol image, as the paint box shows it, to path as a BMP
-  // file; a failure is reported in a message box naming the file and the
-  // reason. True when written.
-  bool ExportSymbol(const QString& path);
+  // The save dialog's filters, first the default: "Bitmap file (*.BMP)",
+  // "PNG image (*.png)", "SVG image (*.svg)".
+  static const QStringList kExportFilters;
+  // The image format ("BMP", "PNG", "SVG") of a file chosen in the save
+  // dialog: the one its typed extension names, else the filter's.
+  static QByteArray ExportFormat(const QString& path, const QString& nameFilter);
+  // Pixels per inch recorded in exported files: MPI x Multiplier, so that a
+  // file placed in a document at its recorded size prints as large as
+  // Print prints the symbol; 0 (none recorded) when MPI is not above 0.
+  double ExportPixelsPerInch() const;
+
+  // Writes the symbol image, as the paint box shows it, to path in format
+  // ("BMP", "PNG" or "SVG") at ExportPixelsPerInch; a failure is reported
+  // in a message box naming the file and the reason. True when written.
+  bool ExportSymbol(const QString& path, const char* format);
 
   // Reads the settings file at path into the members; a file that cannot be
   // opened is reported in a message box and the members stay.
@@ -127,6 +139,9 @@ public slots:
   void ExportFile1Click();
   void PageSetup1Click();
   void Print1Click();
+  // Qt's print preview of the page Print prints with the main window's
+  // print settings, on the run's printer.
+  void PrintPreview1Click();
   void Exit1Click();
   void Copy1Click();
   void SetData1Click();

@@ -1,6 +1,7 @@
 // TForm3, "Print": the print dialog. Shows the main window's module
 // density, anchor position and offsets; "Print" prints one page on the main
-// window's printer and writes the values back only once the job is done.
+// window's printer and writes the values back only once the job is done;
+// "Preview..." shows that page first.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TForm1;
+struct SPrintEntries;
 
 class TForm3 : public QDialog {
   Q_OBJECT
@@ -33,17 +35,19 @@ public:
   QLabel* Label2 = nullptr;           // "Print position"
   QPushButton* Button1 = nullptr;     // Print
   QPushButton* Button2 = nullptr;     // Cancel
+  // "Preview...": Qt's print preview of the page Print would print with the
+  // entries as they stand.
+  QPushButton* Button3 = nullptr;
 
   // Shown by Button1Click when an edit does not hold a number.
   static const QString kNotANumberMessage;
-  // The print job's name in the print queue.
-  static const QString kJobTitle;
 
 public slots:
   void FormShow();
   void RadioButton1Click(QRadioButton* sender);
   void Button1Click();
   void Button2Click();
+  void Button3Click();
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -52,6 +56,12 @@ private:
   bool Filled = false;  // FormShow has run
 
 private:
+  // The three edits as numbers and the selected position; false, after
+  // telling the user, when an edit does not hold a number.
+  bool ReadEntries(SPrintEntries& entries);
+  // Writes entries back to the main window after a completed job and
+  // closes the dialog.
+  void JobCompleted(const SPrintEntries& entries);
   void createControls();
   void createPositionButtons();
   QLineEdit* createLabeledEdit(const char* name, const QString& caption, const QRect& box,

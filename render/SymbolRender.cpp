@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -52,18 +53,38 @@ void PaintSymbol(QPainter& painter, const TQRPattern& pattern, int multiplier,
   }
 }
 
+QByteArray SymbolFileFormatOfName(const QString& path) {
+  const QByteArray suffix = QFileInfo(path).suffix().toUpper().toLatin1();
+  if (suffix == "BMP" || suffix == "PNG" || suffix == "SVG") return suffix;
+  return QByteArray();
+}
+
 bool WriteSymbolImage(const TQRPattern& pattern, int multiplier, const QString& path,
-                      const char* format, QString* error) {
+                      const char* format, QString* error, double pixelsPerInch) {
   const std::string fileName = QFile::encodeName(path).toStdString();
   const QByteArray name = QByteArray(format ? format : "").toUpper();
+  SSymbolImageStyle style;
+  style.PixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 0;
   std::string bytes, reason;
   bool encoded = false;
-  if (name == "BMP")
-    encoded = SymbolBmpFile(pattern, multiplier, bytes, reason);
-  else if (name == "PNG")
-    encoded = SymbolPngFile(pattern, multiplier, bytes, reason);
-  else
-    reason = "the image format \"" + name.toStdString() + "\" is not supported (BMP or PNG)";
+  if (name == "BMP") {
+    encoded = SymbolBmpFile(pattern, multiplier, bytes, reason, style);
+  } else if (name == "PNG") {
+    encoded = SymbolPngFile(pattern, multiplier, bytes, reason, style);
+  } else if (name == "SVG") {
+    // The same image as BMP and PNG, so refused where they are.
+    const int n = SymbolModuleCount(pattern);
+    if (SymbolImageSide(n, multiplier) > 0) {
+      bytes = SymbolSvgText(pattern, multiplier, style);
+      encoded = true;
+    } else {
+      reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
+                               : "the image would be larger than " + std::to_string(kMaxSymbolSide) +
+                                     " pixels a side (multiplier " + std::to_string(multiplier) + ")";
+    }
+  } else {
+    reason = "the image format \"" + name.toStdString() + "\" is not supported (BMP, PNG or SVG)";
+  }
   if (encoded && WriteFileAtomically(fileName, bytes, reason)) return true;
   if (error) *error = QString::fromStdString(CannotWriteFileMessage(fileName, reason));
   return false;

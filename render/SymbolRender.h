@@ -27,12 +27,19 @@ QImage RenderSymbolImage(const TQRPattern& pattern, int multiplier);
 void PaintSymbol(QPainter& painter, const TQRPattern& pattern, int multiplier,
                  const QRect& exposed);
 
-// Writes the image as a BMP (1 bit per pixel) or PNG file ("BMP" or "PNG" in
-// any case; other formats are refused), all or nothing (WriteFileAtomically).
-// On failure returns false and sets error to a sentence naming the file and
-// the reason.
+// The image format a file name asks for by its extension: "BMP", "PNG" or
+// "SVG" for ".bmp", ".png" or ".svg" in any case; empty for any other name.
+QByteArray SymbolFileFormatOfName(const QString& path);
+
+// Writes the image as a 1-bit BMP, a 1-bit PNG or an SVG file (one path of
+// the dark modules; format "BMP", "PNG" or "SVG" in any case, others are
+// refused), all or nothing (WriteFileAtomically). pixelsPerInch,
+// when above 0, is the physical resolution the file records (pixels per
+// metre in BMP, pHYs in PNG, width and height in millimetres in SVG); 0
+// records none (a BMP then says 96 dpi). On failure returns false and sets
+// error to a sentence naming the file and the reason.
 bool WriteSymbolImage(const TQRPattern& pattern, int multiplier, const QString& path,
-                      const char* format, QString* error);
+                      const char* format, QString* error, double pixelsPerInch = 0);
 
 // SVG document of the image: one path of the dark modules, quiet zone included.
 QByteArray SymbolSvg(const TQRPattern& pattern, int multiplier);

@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 
 #include <QClipboard>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,9 +23,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "MainForm.h"
 #include "PrintForm.h"
+#include "PrintJob.h"
 #include "PrintLayout.h"
 #include "SymbolRaster.h"
 #include "WindowTestSupport.h"
@@ -98,6 +102,44 @@ QString FirstDifference(const QImage& got, const QImage& want) {
     }
   }
   return differing ? QStringLiteral("%1 dots differ, %2").arg(differing).arg(first) : QString();
+}
+
+// The pixels per metre a PNG file's pHYs chunk records across and down
+// (unit metre); {0, 0} when it has none.
+QPair<quint32, quint32> PngPixelsPerMetre(const QByteArray& png) {
+  auto be32 = [&png](qsizetype at) {
+    return quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16 |
+           quint32(uchar(png[at + 2])) << 8 | quint32(uchar(png[at + 3]));
+  };
+  for (qsizetype at = 8; at + 12 <= png.size();) {
+    const quint32 length = be32(at);
+    if (png.mid(at + 4, 4) == "pHYs" && length == 9 && png[at + 16] == 1)
+      return {be32(at + 8), be32(at + 12)};
+    at += 12 + qsizetype(length);
+  }
+  return {0, 0};
+}
+
+// The pixels per metre of a BMP file's information header.
+QPair<quint32, quint32> BmpPixelsPerMetre(const QByteArray& bmp) {
+  auto le32 = [&bmp](qsizetype at) {
+    return quint32(uchar(bmp[at])) | quint32(uchar(bmp[at + 1])) << 8 |
+           quint32(uchar(bmp[at + 2])) << 16 | quint32(uchar(bmp[at + 3])) << 24;
+  };
+  return {le32(38), le32(42)};
+}
+
+// An SVG file drawn by rsvg-convert at width x width pixels and saved as a
+// PNG file at png; false with reason set when it cannot be drawn.
+bool RenderSvg(const QString& svg, const QString& png, int width, QString& reason) {
+  QProcess run;
+  run.start(QStringLiteral("rsvg-convert"), {"-w", QString::number(width), "-h",
+                                              QString::number(width), "-b", "white", "-o", png, svg});
+  if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+    reason = QStringLiteral("rsvg-convert: ") + QString::fromLocal8Bit(run.readAllStandardError());
+    return false;
+  }
+  return true;
 }
 
 // The process's address space limit, lowered for one scope.
@@ -192,6 +234,57 @@ private:
     return {Main->MPI, Main->PrPosition, Main->PrOffsetX, Main->PrOffsetY};
   }
 
+  // printer writing a Letter page without margins at 300 dots per inch
+  // (2550 x 3300 dots) to file: a paper Qt's print dialog keeps when the
+  // user prints from the preview.
+  static void UseLetterPdf(QPrinter& printer, const QString& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  }
+
+  // On the shown print preview: checks it holds one page, then prints from
+  // it as a user does: its Print button, then in the print dialog that Qt
+  // shows "Print to File (PDF)" to file. The preview closes itself after.
+  static void PrintFromPreview(const QString& file) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Print Preview"));
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages);
+    QCOMPARE(pages->pageCount(), 1);
+    QAction* print = nullptr;
+    for (QAction* action : preview->findChildren<QAction*>())
+      if (action->text() == QStringLiteral("Print")) print = action;
+    QVERIFY(print);
+    QTimer::singleShot(0, [file] {
+      QWidget* asking = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<QPrintDialog*>(asking);
+      auto* printers = dialog ? dialog->findChild<QComboBox*>("printers") : nullptr;
+      auto* name = dialog ? dialog->findChild<QLineEdit*>("filename") : nullptr;
+      if (printers && name) {
+        printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+        name->setText(file);
+        dialog->accept();
+      } else if (auto* other = qobject_cast<QDialog*>(asking)) {
+        other->reject();  // not the print dialog: the check below fails
+      }
+    });
+    print->trigger();
+    QVERIFY2(QFileInfo::exists(file), qPrintable("printing from the preview wrote no " + file));
+  }
+
+  // The page of a PDF file at 300 dpi.
+  QImage Page300(const QString& pdf) {
+    QString reason;
+    const QImage page = RasterisePdf(pdf, pdf.chopped(4), 300, reason);
+    if (page.isNull()) qWarning("%s", qPrintable(reason));
+    return page;
+  }
+
 private slots:
   void cleanup() {
     QLocale::setDefault(QLocale::c());
@@ -279,7 +372,9 @@ private slots:
     const QString bare = Folder->filePath("symbol");
     Export([&](QFileDialog& dialog) {
       QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
-      QCOMPARE(dialog.nameFilters(), QStringList{"Bitmap file (*.BMP)"});
+      QCOMPARE(dialog.nameFilters(), QStringList({"Bitmap file (*.BMP)", "PNG image (*.png)",
+                                                  "SVG image (*.svg)"}));
+      QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Bitmap file (*.BMP)"));
       QCOMPARE(dialog.defaultSuffix(), QStringLiteral("BMP"));
       QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
       QCOMPARE(QDir(dialog.directory()).absolutePath(),
@@ -314,6 +409,95 @@ private slots:
     QCOMPARE(QImage(path).size(), QSize(29, 29));
   }
 
+  // Every format through the save dialog as a user picks it: the filter
+  // chosen in its list (arrow keys on the file type box), a name typed with
+  // or without an extension. A typed extension of a known format wins over
+  // the filter; a name without one gets the filter's; any other extension
+  // is kept and the filter's format written. Each file is read back: its
+  // first bytes name the format, the resolution it records is MPI x
+  // Multiplier, and zbarimg (and for SVG rsvg-convert first) reads it.
+  void exportWritesTheFormatOfTheNameOrTheFilter_data() {
+    QTest::addColumn<int>("filter");  // index in the dialog's list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("BMP filter, no extension") << 0 << "symbol" << "symbol.BMP" << "BMP";
+    QTest::newRow("PNG filter, no extension") << 1 << "symbol" << "symbol.png" << "PNG";
+    QTest::newRow("SVG filter, no extension") << 2 << "symbol" << "symbol.svg" << "SVG";
+    QTest::newRow("BMP filter, code.png") << 0 << "code.png" << "code.png" << "PNG";
+    QTest::newRow("BMP filter, code.SVG") << 0 << "code.SVG" << "code.SVG" << "SVG";
+    QTest::newRow("PNG filter, code.Bmp") << 1 << "code.Bmp" << "code.Bmp" << "BMP";
+    QTest::newRow("SVG filter, code.PNG") << 2 << "code.PNG" << "code.PNG" << "PNG";
+    QTest::newRow("PNG filter, code.txt") << 1 << "code.txt" << "code.txt" << "PNG";
+    QTest::newRow("SVG filter, label.v2") << 2 << "label.v2" << "label.v2" << "SVG";
+  }
+  void exportWritesTheFormatOfTheNameOrTheFilter() {
+    QFETCH(int, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, format);
+    Start();
+    Encode("HELLO WORLD", 2, 4, 3);
+    Main->MPI = 100.0;  // 300 pixels per inch at multiplier 3
+    TMessageWatcher messages;
+    Export([&](QFileDialog& dialog) {
+      dialog.setDirectory(Folder->path());
+      auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+      QVERIFY(types);
+      types->setFocus();
+      for (int i = 0; i < filter; ++i) QTest::keyClick(types, Qt::Key_Down);
+      QCOMPARE(dialog.selectedNameFilter(), TForm1::kExportFilters[filter]);
+      auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(name);
+      name->setText(typed);
+      static_cast<QDialog&>(dialog).accept();  // the Save button
+    });
+    QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
+    QCOMPARE(QDir(Folder->path()).entryList(QDir::Files), QStringList{written});
+    const QString path = Folder->filePath(written);
+    const QByteArray bytes = ReadFile(path);
+    const quint32 perMetre = quint32(std::lround(300 / 0.0254));  // 11811
+    const int side = 25 * 3 + 24;                                   // version 2 at 3 pixels
+    QString scanned = path;
+    if (format == "BMP") {
+      QCOMPARE(bytes.left(2), QByteArray("BM"));
+      QCOMPARE(int(uchar(bytes[28])), 1);  // bits per pixel
+      QCOMPARE(BmpPixelsPerMetre(bytes), qMakePair(perMetre, perMetre));
+    } else if (format == "PNG") {
+      QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
+      QCOMPARE(int(uchar(bytes[24])), 1);  // bit depth
+      QCOMPARE(PngPixelsPerMetre(bytes), qMakePair(perMetre, perMetre));
+    } else {
+      QVERIFY2(bytes.contains("<svg"), bytes.left(200).constData());
+      QCOMPARE(bytes.count("<path"), 1);
+      // 99 pixels at 300 per inch: 8.382 mm a side.
+      QVERIFY2(bytes.contains("width=\"8.382mm\"") && bytes.contains("height=\"8.382mm\""),
+               bytes.left(400).constData());
+      scanned = Folder->filePath("drawn.png");
+      QString reason;
+      QVERIFY2(RenderSvg(path, scanned, side, reason), qPrintable(reason));
+    }
+    const QImage image(scanned);
+    QCOMPARE(image.size(), QSize(side, side));
+    QCOMPARE(image.convertToFormat(QImage::Format_Grayscale8), PaintBoxImage(*Main));
+    QCOMPARE(Zbar(scanned), QByteArray("HELLO WORLD"));
+  }
+
+  // Without a module density above 0 (only a settings file can bring one)
+  // the files record no resolution: a BMP says 96 dpi as it always did.
+  void exportWithoutADensityRecordsNoResolution() {
+    Start();
+    Encode("01234567", 0, 2, 2);
+    Main->MPI = 0.0;
+    QCOMPARE(Main->ExportPixelsPerInch(), 0.0);
+    QVERIFY(Main->ExportSymbol(Folder->filePath("a.bmp"), "BMP"));
+    QVERIFY(Main->ExportSymbol(Folder->filePath("a.png"), "PNG"));
+    QCOMPARE(BmpPixelsPerMetre(ReadFile(Folder->filePath("a.bmp"))), qMakePair(3780u, 3780u));
+    QCOMPARE(PngPixelsPerMetre(ReadFile(Folder->filePath("a.png"))), qMakePair(0u, 0u));
+    Main->MPI = 72.0;  // the default: 144 pixels per inch at multiplier 2
+    QCOMPARE(Main->ExportPixelsPerInch(), 144.0);
+  }
+
   void cancelledExportWritesNothing() {
     Start();
     Export([&](QFileDialog& dialog) {
@@ -339,7 +523,7 @@ private slots:
 
     // A folder standing where the file goes: reported, the folder kept.
     QVERIFY(QDir().mkpath(Folder->filePath("taken.BMP/inside")));
-    QVERIFY(!Main->ExportSymbol(Folder->filePath("taken.BMP")));
+    QVERIFY(!Main->ExportSymbol(Folder->filePath("taken.BMP"), "BMP"));
     QTRY_COMPARE(messages.Texts.size(), 2);
     QVERIFY2(messages.Texts[1].contains(QDir::toNativeSeparators(Folder->filePath("taken.BMP"))),
              qPrintable(messages.Texts[1]));
@@ -458,11 +642,11 @@ private slots:
     Main->PrPosition = 6;
     QStringList order;
     Print([&](TForm3& dialog) {
-      order = TabWalk(dialog, 7);
+      order = TabWalk(dialog, 8);
       dialog.reject();
     });
     QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "RadioButton7",
-                                 "Button1", "Button2", "LabeledEdit1"}));
+                                 "Button3", "Button1", "Button2", "LabeledEdit1"}));
   }
 
   void refusedEntriesKeepTheDialogOpen_data() {
@@ -755,6 +939,112 @@ private slots:
     const QString cut = prefix + QStringLiteral("-symbol.pgm");
     QVERIFY(bare.save(cut, "PGM"));
     QCOMPARE(Zbar(cut), expected);
+  }
+  // ---- Print preview ------------------------------------------------------
+
+  // File > Print Preview... shows the page of the main window's settings on
+  // the run's printer. Its page painted by the function the preview calls
+  // (onto a PDF printer set up as the run's) and the page printed from the
+  // preview both equal, dot for dot at 300 dpi, the page Print then writes
+  // on the same printer; the settings stay as they were.
+  void printPreviewIsThePrintedPage() {
+    Start();
+    Encode("Squarewise", 0, 2, 2);
+    UseLetterPdf(Main->Printer(), Folder->filePath("unused.pdf"));
+    Main->MPI = 40.0;  // 7.5 dots a module
+    Main->PrPosition = 4;
+    Main->PrOffsetX = 10.0;
+    Main->PrOffsetY = -5.5;
+    const SPrintSettings before = PrintSettings();
+
+    const QString painted = Folder->filePath("painted.pdf");
+    const QString fromPreview = Folder->filePath("preview.pdf");
+    bool shown = false;
+    WhenModal([&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      QVERIFY(preview);
+      QPrinter other(QPrinter::HighResolution);
+      UseLetterPdf(other, painted);
+      emit preview->paintRequested(&other);
+      PrintFromPreview(fromPreview);
+      shown = true;
+    });
+    Main->PrintPreview1->trigger();
+    QVERIFY(shown);
+    QVERIFY(PrintSettings() == before);
+
+    const QString printed = Folder->filePath("printed.pdf");
+    Main->Printer().setOutputFileName(printed);
+    Print([](TForm3& dialog) { QTest::mouseClick(dialog.Button1, Qt::LeftButton); });
+    QVERIFY(!Form3);
+    QVERIFY(PrintSettings() == before);
+
+    const QImage want = Page300(printed);
+    QCOMPARE(want.size(), QSize(2550, 3300));
+    QVERIFY(!DarkBounds(want).isEmpty());
+    for (const QString& pdf : {painted, fromPreview}) {
+      const QString difference = FirstDifference(Page300(pdf), want);
+      QVERIFY2(difference.isEmpty(), qPrintable(QFileInfo(pdf).fileName() + ": " + difference));
+    }
+  }
+
+  // "Preview..." in the print dialog shows the entries as they stand;
+  // closing the preview changes no setting and keeps the dialog open;
+  // printing from it is the job Print runs: the dots of the layout of those
+  // entries, the settings written back and the dialog closed.
+  void printDialogPreviewUsesItsEntries() {
+    Start();
+    Encode("HELLO 2", 0, 2, 2);
+    const QString pdf = Folder->filePath("preview.pdf");
+    UseLetterPdf(Main->Printer(), Folder->filePath("unused.pdf"));
+    const SPrintSettings before = PrintSettings();
+    bool closedPreview = false, printedPreview = false;
+    Print([&](TForm3& dialog) {
+      QTest::mouseClick(dialog.RadioButton[8], Qt::LeftButton);
+      dialog.LabeledEdit1->setText("40");
+      dialog.LabeledEdit2->setText("-3");
+      dialog.LabeledEdit3->setText("0");
+      WhenModal([&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        QCOMPARE(preview->findChild<QPrintPreviewWidget*>()->pageCount(), 1);
+        closedPreview = true;  // WhenModal closes it
+      });
+      QTest::mouseClick(dialog.Button3, Qt::LeftButton);
+      QVERIFY(dialog.isVisible());
+      QVERIFY(PrintSettings() == before);
+      QVERIFY(!QFileInfo::exists(pdf));
+
+      WhenModal([&] {
+        PrintFromPreview(pdf);
+        printedPreview = true;
+      });
+      QTest::mouseClick(dialog.Button3, Qt::LeftButton);
+    });
+    QVERIFY(closedPreview && printedPreview);
+    QVERIFY(!Form3);
+    QVERIFY(PrintSettings() == (SPrintSettings{40.0, 8, -3.0, 0.0}));
+
+    SPrintLayout layout;
+    QString error;
+    QVERIFY(LayOutPrintPage(Main->Printer(), Main->QRPattern.get(),
+                            SPrintEntries{40.0, 8, -3.0, 0.0}, layout, error));
+    const QImage page = Page300(pdf);
+    const QString difference =
+        FirstDifference(page, PageByRects(page.size(), DarkModuleDotRects(layout, *Main->QRPattern)));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(!DarkBounds(page).isEmpty());
+  }
+
+  // A density the layout refuses opens no preview; the message is Print's.
+  void refusedDensityOpensNoPreview() {
+    Start();
+    UsePdfPrinter(Folder->filePath("none.pdf"));
+    Main->MPI = 0.0;
+    TMessageWatcher messages;
+    Main->PrintPreview1->trigger();
+    QTRY_COMPARE(messages.Texts.size(), 1);
+    QVERIFY2(messages.Texts[0].contains("greater than 0"), qPrintable(messages.Texts[0]));
   }
 };
 

@@ -146,13 +146,13 @@ private slots:
       mnemonics.append(mnemonic(menuAction) + u':' + letters.join(u','));
     }
     QCOMPARE(seen, (QStringList{
-                       "File:Export File...|,-,Page Setup...|,Print...|Ctrl+P,-,Exit|Ctrl+Q",
+                       "File:Export File...|,-,Page Setup...|,Print...|Ctrl+P,Print Preview...|,-,Exit|Ctrl+Q",
                        "Edit:Copy|Ctrl+C",
                        "Configure:Set Data...|,Information|",
                        "Help:Manual|,Version|"}));
-    QCOMPARE(mnemonics, (QStringList{"Alt+F:Alt+E,Alt+U,Alt+P,Alt+X", "Alt+E:Alt+C",
+    QCOMPARE(mnemonics, (QStringList{"Alt+F:Alt+E,Alt+U,Alt+P,Alt+V,Alt+X", "Alt+E:Alt+C",
                                      "Alt+C:Alt+S,Alt+I", "Alt+H:Alt+M,Alt+V"}));
-    for (const char* name : {"ExportFile1", "PageSetup1", "Print1", "Exit1", "Copy1", "SetData1",
+    for (const char* name : {"ExportFile1", "PageSetup1", "Print1", "PrintPreview1", "Exit1", "Copy1", "SetData1",
                              "Information1", "ReadManual1", "Version1"})
       QVERIFY2(Main->findChild<QAction*>(name), name);
   }
