@@ -160,6 +160,19 @@ TEST(CliWindows, JapaneseTextAndFileName) {
   EXPECT_EQ(folder.Names(), L"記号.png");
 }
 
+// A batch file and the files it names, with Japanese names, and lines ended
+// by CR LF as Windows editors end them.
+TEST(CliWindows, BatchWithJapaneseNames) {
+  TTemporaryFolder folder;
+  ASSERT_FALSE(folder.Path.empty());
+  const std::string list = folder.Utf8() + "一覧.txt";
+  ASSERT_TRUE(MakeFile(WideName(list), "\xE6\x9D\xB1\xE4\xBA\xAC\r\nHELLO\r\n"));  // 東京, HELLO
+  const SRun run = RunCli({"--codepage", "932", "--batch", list, "-o", folder.Utf8() + "記号-%02n.png"});
+  EXPECT_EQ(run.Status, 0u) << run.Err;
+  EXPECT_EQ(FileContent(WideName(folder.Utf8() + "記号-01.png")), Expected(u"東京", 932, EExpected::Png));
+  EXPECT_EQ(FileContent(WideName(folder.Utf8() + "記号-02.png")), Expected(u"HELLO", 932, EExpected::Png));
+}
+
 // An image to the NUL device is no image on a console: it is written.
 TEST(CliWindows, ImageToTheNulDevice) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
