@@ -81,6 +81,26 @@ while IFS=$'\t' read -r cp level text; do
 done <<< "$texts"
 echo "same PNG, BMP and SVG bytes from both builds for $count texts; zbarimg read each text's code page bytes"
 
+# The image style: quiet zone, resolution and colours give the same bytes too
+# (the SVG's millimetres are written with a '.' on both systems).
+styles=0
+for style in "--margin 1 --dpi 300 --foreground 1a237e --background fffff0" \
+             "--margin 0 --dpi 72 --foreground #102030c0 --background ffffff00" \
+             "--margin 10 --dpi 1200"; do
+  for type in png bmp svg; do
+    case "$type $style" in bmp*ffffff00*) continue ;; esac  # a BMP file has no transparency
+    styles=$((styles + 1))
+    # shellcheck disable=SC2086 # the style's words are separate options
+    "$linux" --codepage 1252 -t "$type" $style -o "$work/linux-style.$type" -- "Style $styles"
+    # shellcheck disable=SC2086
+    win --codepage 1252 -t "$type" $style -- "Style $styles" < /dev/null > "$work/win-style.$type" ||
+      fail "style '$style' $type: squarewise-cli.exe failed"
+    cmp -s "$work/linux-style.$type" "$work/win-style.$type" ||
+      fail "style '$style' $type: the Windows build's bytes differ from the Linux file"
+  done
+done
+echo "same bytes from both builds for $styles files with a quiet zone, resolution and colours of their own"
+
 # 2. The conversion table, through each program and zbarimg.
 rows=0
 while IFS=$'\t' read -r name cp text linux_bytes linux_count windows_bytes windows_count _; do
