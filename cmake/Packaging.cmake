@@ -3,8 +3,6 @@
 # AppStream metainfo, the manual page and the bash completion), its
 # dependencies read from the programs by dpkg-shlibdeps.
 # scripts/package-test.sh builds it, installs it, runs it and removes it.
-set(SQUAREWISE_PACKAGE_MAINTAINER "The Squarewise developers <squarewise@example.org>"
-    CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_PACKAGE_NAME squarewise)
 set(CPACK_PACKAGE_VENDOR "The Squarewise developers")

@@ -47,6 +47,7 @@ for f in /usr/bin/squarewise /usr/bin/squarewise-cli \
          /usr/share/metainfo/squarewise.metainfo.xml \
          /usr/share/man/man1/squarewise-cli.1.gz \
          /usr/share/man/man1/squarewise.1.gz \
+         /usr/share/doc/squarewise/changelog.Debian.gz \
          /usr/share/bash-completion/completions/squarewise-cli \
          /usr/share/icons/hicolor/256x256/apps/squarewise.png; do
   grep -qx "$f" "$work/files" || die "the package lacks $f"
