@@ -334,8 +334,15 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
              "; name the file .bmp, .png or .svg, or give the type with -t (bmp, png, svg, "
              "matrix, utf8, utf8i or info)";
   }
-  if (options.Scale > MaxMultiplier(kMaxModules, options.Margin))
-    return ScaleMessage(scaleName, scaleValue, options.Margin);
+  if (options.Scale > MaxMultiplier(kMaxModules, options.Margin)) {
+    if (!scaleName.empty()) return ScaleMessage(scaleName, scaleValue, options.Margin);
+    // The default scale with a wide quiet zone: the margin is what was asked.
+    return "a margin of " + std::to_string(options.Margin) + " modules leaves room for at most " +
+           std::to_string(MaxMultiplier(kMaxModules, options.Margin)) +
+           " pixels per module, less than the default scale " + std::to_string(options.Scale) +
+           "; give -s 1 to " + std::to_string(MaxMultiplier(kMaxModules, options.Margin)) +
+           " (the image side must stay below 32768 pixels)";
+  }
   const EOutputType type = ResolvedOutputType(options);
   for (const auto& [option, name] : styleGiven) {
     for (const auto& applies : kStyleOptionTypes)

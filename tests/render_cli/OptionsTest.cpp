@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "--batch reads its texts from 'list.txt', one a line; give no text"},
                     SBadCase{{"--batch", "-", "-", "-o", "%n.png"}, "from standard input"},
                     SBadCase{{"--batch", "list.txt"}, "--batch needs -o PATTERN"},
+                    // A quiet zone too wide for the default scale of 4.
+                    SBadCase{{"--margin", "5000", "x"},
+                             "a margin of 5000 modules leaves room for at most 3 pixels per "
+                             "module, less than the default scale 4; give -s 1 to 3"},
                     SBadCase{{"--batch=", "-o", "%n"}, "empty batch file name"},
                     SBadCase{{"--batch", "-", "-o", "label.png"}, "has no %n"},
                     SBadCase{{"--batch", "-", "-o", "100%.png"}, "bad item '%.'"},
