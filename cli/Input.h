@@ -22,7 +22,3 @@ bool ReadInput(int fd, std::string& bytes, bool& tooLong, int& error);
 // The text of standard input: bytes without a UTF-8 byte order mark at the
 // start and without one final LF or CR LF.
 std::string_view InputText(std::string_view bytes);
-
-// Opens the file that path (UTF-8) names for reading; the descriptor, or -1
-// with errno set.
-int OpenForReading(const std::string& path);

@@ -171,3 +171,5 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   unlink(temporary.c_str());
   return Fail(reason, error);
 }
+
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }

@@ -1,5 +1,6 @@
-// Writing a whole file all or nothing, without Qt: the command line's and the
-// image export's files.
+// Files by their UTF-8 names, without Qt: writing a whole file all or
+// nothing (the command line's and the image export's files), and opening one
+// for reading (a batch's list).
 #pragma once
 
 #include <cctype>
@@ -27,6 +28,10 @@
 // ("permission denied"), and leaves no temporary file behind.
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason,
                          bool syncToDisk = true);
+
+// Opens the file that path (UTF-8, on Windows too) names for reading; the
+// descriptor, or -1 with errno set.
+int OpenForReading(const std::string& path);
 
 // "Cannot write the file "PATH": Reason." - the desktop program's wording of
 // a failed write.

@@ -4,8 +4,11 @@
 // attributes and security) or, when there is none yet, MoveFileExW.
 #include "AtomicFile.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -211,4 +214,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
   }
   DeleteFileW(temporary.c_str());
   return Fail(reason, error);
+}
+
+int OpenForReading(const std::string& path) {
+  // The C runtime's open takes the ANSI code page; the wide one takes any name.
+  bool valid = false;
+  const std::wstring wide = Wide(path, valid);
+  if (!valid) {
+    errno = ENOENT;
+    return -1;
+  }
+  return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
 }
