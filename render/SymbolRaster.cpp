@@ -42,19 +42,6 @@ void DrawModuleRow(const TQRPattern& pattern, int n, int m, int quiet, int row, 
                  [&](int begin, int end) { SetRowBits(line, quiet + begin * m, (end - begin) * m); });
 }
 
-// The side of the image, or 0 with the reason why there is none.
-int CheckedSide(int n, int multiplier, int margin, std::string& reason) {
-  const int side = SymbolImageSide(n, multiplier, margin);
-  if (side > 0) return side;
-  reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
-         : margin < 0 ? "the quiet zone cannot be negative (margin " + std::to_string(margin) + ")"
-         : !SymbolSideDrawable(n, multiplier, margin)
-             ? "the image would be larger than " + std::to_string(kMaxSymbolSide) +
-                   " pixels a side (multiplier " + std::to_string(multiplier) + ")"
-             : SymbolSide64(n, multiplier, margin) == 0 ? "the image is empty (no modules and no quiet zone)"
-             : kNoMemory;
-  return 0;
-}
 
 void AppendBigEndian32(std::string& bytes, uint32_t value) {
   const char b[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
@@ -218,6 +205,19 @@ int SymbolImageSide(int moduleCount, int multiplier, int margin) {
              : 0;
 }
 
+int CheckedSymbolSide(int n, int multiplier, int margin, std::string& reason) {
+  const int side = SymbolImageSide(n, multiplier, margin);
+  if (side > 0) return side;
+  reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
+         : margin < 0 ? "the quiet zone cannot be negative (margin " + std::to_string(margin) + ")"
+         : !SymbolSideDrawable(n, multiplier, margin)
+             ? "the image would be larger than " + std::to_string(kMaxSymbolSide) +
+                   " pixels a side (multiplier " + std::to_string(multiplier) + ")"
+             : SymbolSide64(n, multiplier, margin) == 0 ? "the image is empty (no modules and no quiet zone)"
+             : kNoMemory;
+  return 0;
+}
+
 uint32_t PixelsPerMetre(double pixelsPerInch) {
   const double perMetre = std::round(pixelsPerInch / 0.0254);
   if (!(perMetre >= 1)) return 1;  // NaN too
@@ -250,7 +250,7 @@ void DrawSymbolRaster(const TQRPattern& pattern, int multiplier, uint8_t* bits,
 bool RenderSymbolRaster(const TQRPattern& pattern, int multiplier, SSymbolRaster& raster,
                         std::string& reason, int margin) {
   raster = {};
-  const int side = CheckedSide(SymbolModuleCount(pattern), multiplier, margin, reason);
+  const int side = CheckedSymbolSide(SymbolModuleCount(pattern), multiplier, margin, reason);
   if (side == 0) return false;
   const size_t bytesPerLine = SymbolRasterBytesPerLine(side);
   try {
@@ -272,7 +272,7 @@ bool SymbolBmpFile(const TQRPattern& pattern, int multiplier, std::string& bytes
                    std::string& reason, const SSymbolImageStyle& style) {
   bytes.clear();
   const int n = SymbolModuleCount(pattern);
-  const int side = CheckedSide(n, multiplier, style.Margin, reason);
+  const int side = CheckedSymbolSide(n, multiplier, style.Margin, reason);
   if (side == 0) return false;
   if (Alpha(style.Foreground) != 0xFF || Alpha(style.Background) != 0xFF) {
     reason = "a BMP file has no transparency; use PNG or SVG";
@@ -333,7 +333,7 @@ bool SymbolPngFile(const TQRPattern& pattern, int multiplier, std::string& bytes
                    std::string& reason, const SSymbolImageStyle& style) {
   bytes.clear();
   const int n = SymbolModuleCount(pattern);
-  const int side = CheckedSide(n, multiplier, style.Margin, reason);
+  const int side = CheckedSymbolSide(n, multiplier, style.Margin, reason);
   if (side == 0) return false;
   bool built = false;
   try {

@@ -95,6 +95,11 @@ constexpr int MaxMultiplier(int moduleCount, int margin = kQuietZoneModules) {
 // larger than kMaxSymbolSide.
 int SymbolImageSide(int moduleCount, int multiplier, int margin = kQuietZoneModules);
 
+// SymbolImageSide, or 0 with reason set to why there is no image: an empty
+// one (multiplier 0 or less), a negative margin, or one beyond
+// kMaxSymbolSide. Every file writer refuses with these words.
+int CheckedSymbolSide(int moduleCount, int multiplier, int margin, std::string& reason);
+
 // Bytes a raster row takes: the side's bits rounded up to whole 32-bit
 // words, as BMP rows and Qt's 1-bit images lay them out.
 size_t SymbolRasterBytesPerLine(int side);

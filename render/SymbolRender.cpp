@@ -73,15 +73,8 @@ bool WriteSymbolImage(const TQRPattern& pattern, int multiplier, const QString& 
     encoded = SymbolPngFile(pattern, multiplier, bytes, reason, style);
   } else if (name == "SVG") {
     // The same image as BMP and PNG, so refused where they are.
-    const int n = SymbolModuleCount(pattern);
-    if (SymbolImageSide(n, multiplier) > 0) {
-      bytes = SymbolSvgText(pattern, multiplier, style);
-      encoded = true;
-    } else {
-      reason = multiplier <= 0 ? "the image is empty (multiplier " + std::to_string(multiplier) + ")"
-                               : "the image would be larger than " + std::to_string(kMaxSymbolSide) +
-                                     " pixels a side (multiplier " + std::to_string(multiplier) + ")";
-    }
+    encoded = CheckedSymbolSide(SymbolModuleCount(pattern), multiplier, style.Margin, reason) > 0;
+    if (encoded) bytes = SymbolSvgText(pattern, multiplier, style);
   } else {
     reason = "the image format \"" + name.toStdString() + "\" is not supported (BMP, PNG or SVG)";
   }
