@@ -83,7 +83,9 @@ void TForm2::createControls() {
   Button2 = new QPushButton(QStringLiteral("Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(384, 160, 73, 25);
-  Button2->setAutoDefault(false);
+  // Every button keeps Qt's auto-default of a dialog's buttons: a button
+  // with the keyboard focus takes Enter itself, and Enter anywhere else
+  // (an edit, a radio button) presses OK, the default.
 
   setTabOrder(LabeledEdit1, ComboBox1);
   setTabOrder(ComboBox1, RadioButton1);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -456,10 +458,16 @@ bool TForm1::ExportSymbol(const QString& path, const char* format) {
 }
 
 void TForm1::PageSetup1Click() {
-  // The choice stays with the run's printer; nothing of it is stored.
+  // The choice stays with the run's printer; nothing of it is stored and
+  // nothing is printed. Qt's print dialog is the one that chooses the
+  // printer as well as the paper and orientation (its page set-up dialog
+  // has no printer choice); its confirm button, "Print" as Qt labels it,
+  // says "OK" here, since confirming only keeps the choice.
   QPrintDialog dialog(&Printer(), this);
   dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
   dialog.setWindowTitle(QStringLiteral("Page Setup"));
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   dialog.exec();
 }
 

@@ -56,6 +56,7 @@ void TForm4::FormShow() {
   // set again each time the window system moves or frames the window.
   const int frame = frameGeometry().width() - geometry().width();
   resize(kOuterWidth - frame, height());
+  CentreOnOwner();
   WidthPending = frame == 0;
   // Some window managers frame the window without moving or resizing the
   // client: look for the frame a few times more, for two seconds at most.
@@ -69,6 +70,20 @@ void TForm4::ApplyFrameWidth() {
   if (frame <= 0) return;
   WidthPending = false;
   resize(kOuterWidth - frame, height());
+  CentreOnOwner();
+}
+
+void TForm4::CentreOnOwner() {
+  // Centred on the main window once its width is set, the frame included
+  // where it is known: Qt centres the window at the designed 1003 pixels,
+  // before FormShow narrows it.
+  const QWidget* owner = parentWidget();
+  if (!owner) return;
+  // move() places a window's frame; the outer width is kOuterWidth whether
+  // the frame is known yet or not.
+  const int height = frameGeometry().height();
+  const QPoint centre = owner->frameGeometry().center();
+  move(centre.x() - (kOuterWidth - 1) / 2, centre.y() - (height - 1) / 2);
 }
 
 bool TForm4::event(QEvent* event) {

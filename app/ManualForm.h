@@ -28,6 +28,9 @@ protected:
 private:
   // Sets the outer width once the frame is known, while WidthPending.
   void ApplyFrameWidth();
+  // Moves the window so that its frame is centred on the main window's: at
+  // every show that the program makes, once the width is set.
+  void CentreOnOwner();
   // The window was shown before its frame was known: its outer width is set
   // once the window manager has framed it.
   bool WidthPending = false;

@@ -110,11 +110,13 @@ void TForm3::createControls() {
   Button2 = new QPushButton(QStringLiteral("Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(328, 160, 81, 33);
-  Button2->setAutoDefault(false);
   Button3 = new QPushButton(QStringLiteral("Preview..."), this);
   Button3->setObjectName(QStringLiteral("Button3"));
   Button3->setGeometry(224, 120, 81, 33);
-  Button3->setAutoDefault(false);
+  // Every button keeps Qt's auto-default of a dialog's buttons: a button
+  // with the keyboard focus takes Enter itself (Cancel cancels, Preview...
+  // previews), and Enter anywhere else (an edit, a position button) presses
+  // Print, the default.
 
   setTabOrder(LabeledEdit1, LabeledEdit2);
   setTabOrder(LabeledEdit2, LabeledEdit3);

@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "DataEntryForm.h"
 #include "MainForm.h"
 #include "PrintForm.h"
 #include "PrintJob.h"
@@ -213,6 +215,15 @@ private:
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QCOMPARE(printer.width(), 4800);
     QCOMPARE(printer.height(), 6600);
+  }
+
+  // Chooses "Set Data..." and runs fill on the shown data entry dialog.
+  void SetDataThen(std::function<void(TForm2&)> fill) {
+    WhenModal([fill] {
+      QVERIFY(Form2 && Form2->isVisible());
+      fill(*Form2);
+    });
+    Main->SetData1->trigger();
   }
 
   // Chooses "Print..." and runs fill on the shown print dialog.
@@ -1034,6 +1045,117 @@ private slots:
         FirstDifference(page, PageByRects(page.size(), DarkModuleDotRects(layout, *Main->QRPattern)));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(!DarkBounds(page).isEmpty());
+  }
+
+  // ---- Keys on the dialogs' buttons (issue 24) -------------------------
+
+  // Enter and Space on the focused control of the data entry and print
+  // dialogs: a focused push button takes the key itself; Enter anywhere
+  // else presses the default button (OK, Print). A print job starts only
+  // for Print.
+  void keysOnTheFocusedControl_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outcome");  // accepted, rejected, preview, printed
+    const int enter = Qt::Key_Return, keypad = Qt::Key_Enter, space = Qt::Key_Space;
+    QTest::newRow("data, text, Enter") << "data" << "LabeledEdit1" << enter << "accepted";
+    QTest::newRow("data, multiplier, keypad Enter") << "data" << "LabeledEdit2" << keypad << "accepted";
+    QTest::newRow("data, radio Q, Enter") << "data" << "RadioButton3" << enter << "accepted";
+    QTest::newRow("data, OK, Enter") << "data" << "Button1" << enter << "accepted";
+    QTest::newRow("data, OK, Space") << "data" << "Button1" << space << "accepted";
+    QTest::newRow("data, Cancel, Enter") << "data" << "Button2" << enter << "rejected";
+    QTest::newRow("data, Cancel, keypad Enter") << "data" << "Button2" << keypad << "rejected";
+    QTest::newRow("data, Cancel, Space") << "data" << "Button2" << space << "rejected";
+    QTest::newRow("print, density, Enter") << "print" << "LabeledEdit1" << enter << "printed";
+    QTest::newRow("print, position, Enter") << "print" << "RadioButton1" << enter << "printed";
+    QTest::newRow("print, Print, Enter") << "print" << "Button1" << enter << "printed";
+    QTest::newRow("print, Print, Space") << "print" << "Button1" << space << "printed";
+    QTest::newRow("print, Cancel, Enter") << "print" << "Button2" << enter << "rejected";
+    QTest::newRow("print, Cancel, Space") << "print" << "Button2" << space << "rejected";
+    QTest::newRow("print, Preview, Enter") << "print" << "Button3" << enter << "preview";
+    QTest::newRow("print, Preview, keypad Enter") << "print" << "Button3" << keypad << "preview";
+    QTest::newRow("print, Preview, Space") << "print" << "Button3" << space << "preview";
+  }
+  void keysOnTheFocusedControl() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, outcome);
+    Start();
+    const QString pdf = Folder->filePath("job.pdf");
+    UsePdfPrinter(pdf);
+    bool stayedOpen = false, previewShown = false;
+    // The preview, if one opens, is noted and closed.
+    QTimer previewWatch;
+    connect(&previewWatch, &QTimer::timeout, [&] {
+      if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+        previewShown = true;
+        preview->reject();
+      }
+    });
+    previewWatch.start(10);
+    auto press = [&](QDialog& shown) {
+      auto* target = shown.findChild<QWidget*>(focus);
+      QVERIFY(target);
+      shown.activateWindow();
+      target->setFocus(Qt::TabFocusReason);
+      QTRY_COMPARE(QApplication::focusWidget(), target);
+      QTest::keyClick(target, Qt::Key(key));
+      stayedOpen = shown.isVisible();
+      if (stayedOpen) shown.reject();
+    };
+    if (dialog == "data") {
+      SetDataThen([&](TForm2& shown) {
+        shown.LabeledEdit1->setText("changed");
+        press(shown);
+      });
+      QCOMPARE(Main->Data, outcome == "accepted" ? QStringLiteral("changed") : QStringLiteral("Squarewise"));
+      QCOMPARE(stayedOpen, false);
+    } else {
+      Print([&](TForm3& shown) {
+        shown.LabeledEdit1->setText("100");
+        press(shown);
+      });
+      QCOMPARE(previewShown, outcome == "preview");
+      QCOMPARE(QFileInfo::exists(pdf), outcome == "printed");
+      QCOMPARE(Main->MPI, outcome == "printed" ? 100.0 : 72.0);
+      // After the preview the dialog was still open; otherwise it closed.
+      QCOMPARE(stayedOpen, outcome == "preview");
+    }
+  }
+
+  // Page Setup chooses the printer and paper: its confirm button says OK,
+  // and confirming keeps the choice and prints nothing.
+  void pageSetupConfirmsWithOkAndPrintsNothing() {
+    Start();
+    const QString typed = Folder->filePath("chosen.pdf");
+    QString okText;
+    WhenModal([&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Page Setup"));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      QVERIFY(buttons);
+      QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+      QVERIFY(ok && ok->isVisible());
+      okText = ok->text();
+      for (QAbstractButton* button : buttons->buttons())
+        QVERIFY2(!button->text().remove(u'&').contains("Print"), qPrintable(button->text()));
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      auto* filename = dialog->findChild<QLineEdit*>("filename");
+      QVERIFY(printers && filename);
+      printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+      filename->setText(typed);
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Main->PageSetup1->trigger();
+    QCOMPARE(okText.remove(u'&'), QStringLiteral("OK"));
+    QCOMPARE(Main->Printer().outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(Main->Printer().outputFileName(), typed);
+    QCOMPARE(Main->Printer().printerState(), QPrinter::Idle);
+    QVERIFY(!QFileInfo::exists(typed));
+    QCOMPARE(QDir(Folder->path()).entryList(QDir::Files), QStringList());
   }
 
   // A density the layout refuses opens no preview; the message is Print's.

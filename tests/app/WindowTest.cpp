@@ -3,6 +3,7 @@
 // the information, About and manual windows, the settings file at start and
 // close, and the single-instance guard.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -762,6 +763,37 @@ private slots:
     Main->Version1Click();
     QApplication::setFont(saved);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+  }
+
+  // The manual is centred on the main window once its width is set, on
+  // the first show and on a later one (issue 24).
+  void manualIsCentredOnTheMainWindow() {
+    Start();
+    Main->move(Main->x() + 37, Main->y() + 11);
+    Main->ReadManual1Click();
+    TForm4* manual = Form4;
+    QVERIFY(manual);
+    QVERIFY(QTest::qWaitForWindowExposed(manual));
+    auto offCentre = [&] {
+      const QPoint d = manual->frameGeometry().center() - Main->frameGeometry().center();
+      return QStringLiteral("manual %1,%2 %3x%4, main window %5,%6 %7x%8, off by %9,%10")
+          .arg(manual->frameGeometry().x()).arg(manual->frameGeometry().y())
+          .arg(manual->frameGeometry().width()).arg(manual->frameGeometry().height())
+          .arg(Main->frameGeometry().x()).arg(Main->frameGeometry().y())
+          .arg(Main->frameGeometry().width()).arg(Main->frameGeometry().height())
+          .arg(d.x()).arg(d.y());
+    };
+    auto centred = [&] {
+      const QPoint d = manual->frameGeometry().center() - Main->frameGeometry().center();
+      return std::abs(d.x()) <= 2 && std::abs(d.y()) <= 2;
+    };
+    QCOMPARE(manual->frameGeometry().width(), 540);
+    QVERIFY2(centred(), qPrintable(offCentre()));
+    manual->close();
+    Main->move(Main->x() - 20, Main->y() + 5);
+    Main->ReadManual1Click();
+    QVERIFY(manual->isVisible());
+    QVERIFY2(centred(), qPrintable(offCentre()));
   }
 
   void manualIsOneModelessWindowOnTop() {
