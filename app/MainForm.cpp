@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <QAction>
 #include <QClipboard>
@@ -36,6 +37,7 @@
 #include "ReplacedCharacters.h"
 #include "SettingsFile.h"
 #include "ShowMessage.h"
+#include "SymbolRaster.h"
 #include "SymbolRender.h"
 #include "VersionInfo.h"
 
@@ -271,10 +273,24 @@ void TForm1::FormShow() {
   if (!path.isEmpty() && QFileInfo::exists(path)) loadfile(path);
 
   QRPattern = NewEncoder();
-  // A saved text that does not fit the saved version (or an out-of-range
-  // level from the file) leaves no complete symbol: the window shows a
-  // white square, and no message is due at start-up.
-  QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality);
+  // The reader has kept every value within its range; what is left is a
+  // stored text that the stored version cannot hold, or that no version
+  // holds (a file edited by hand), and a multiplier too large for this
+  // symbol. Each falls back to its default, as an out-of-range value does,
+  // so that the window never starts with a symbol that is not complete:
+  // the version first, then the text and level.
+  const SSettings defaults;
+  if (QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality) != QRResultOK) {
+    QRVersion = defaults.QRVersion;
+    if (QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality) != QRResultOK) {
+      Data = defaults.Data;
+      ECQuality = defaults.ECQuality;
+      QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality);
+    }
+  }
+  int mode = 0, version = 0, moduleCount = 0;
+  QRPattern->GetQRModeSize(mode, version, moduleCount);
+  if (!SymbolSideDrawable(moduleCount, Multiplier)) Multiplier = defaults.Multiplier;
   RefreshSymbol();
 }
 
@@ -282,7 +298,7 @@ void TForm1::FormClose() {
   if (Closed || !Shown) return;
   Closed = true;
   const QString path = SettingsFilePath();
-  if (!path.isEmpty()) savefile(path);
+  if (!path.isEmpty() && OverwriteRefusedSettings(path)) savefile(path);
   QRPattern.reset();
   delete Form4;
   Form4 = nullptr;
@@ -291,11 +307,42 @@ void TForm1::FormClose() {
 void TForm1::loadfile(const QString& path) {
   SSettings settings = CurrentSettings();
   QString error;
-  if (!ReadSettingsFile(path, settings, &error)) {
+  bool refused = false;
+  if (!ReadSettingsFile(path, settings, &error, &refused)) {
+    if (refused) RefusedSettingsFile = error;
     ShowMessage(this, error + QStringLiteral(" The default settings are used."));
     return;
   }
   ApplySettings(settings);
+}
+
+bool TForm1::SaveSettingsQuietly() {
+  if (!Shown || Closed) return false;
+  const QString path = SettingsFilePath();
+  if (path.isEmpty() || !RefusedSettingsFile.isEmpty()) return false;
+  QString error;
+  if (WriteSettingsFile(path, CurrentSettings(), VersionInfo(), &error)) return true;
+  std::fprintf(stderr, "squarewise: %s\n", qPrintable(error));
+  return false;
+}
+
+void TForm1::EndSession() {
+  SaveSettingsQuietly();
+  if (Shown) Closed = true;
+}
+
+bool TForm1::OverwriteRefusedSettings(const QString& path) {
+  if (RefusedSettingsFile.isEmpty()) return true;
+  // The file refused at start for its size or kind is still there: replace
+  // it only when the user says so. No is the default.
+  QMessageBox box(QMessageBox::Warning, kCaption,
+                  RefusedSettingsFile +
+                      QStringLiteral("\n\nReplace \"%1\" with the current settings?")
+                          .arg(QDir::toNativeSeparators(path)),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 SSettings TForm1::CurrentSettings() const {
@@ -363,6 +410,12 @@ void TForm1::BringToFront() {
 
 bool TForm1::SymbolImageAvailable(const QString& doing) {
   if (!QRPattern) return false;
+  if (!QRPattern->Ready) {
+    // Never a version-0 symbol: only a complete one is copied or exported.
+    ShowMessage(this, QStringLiteral("There is no symbol to %1: the text has not been encoded. "
+                                     "Choose the text with Configure > Set Data...").arg(doing));
+    return false;
+  }
   if (!PaintBox1->size().isEmpty()) return true;
   int mode = 0, version = 0, moduleCount = 0;
   QRPattern->GetQRModeSize(mode, version, moduleCount);

@@ -117,9 +117,24 @@ public:
   // Reads the settings file at path into the members; a file that cannot be
   // opened is reported in a message box and the members stay.
   void loadfile(const QString& path);
+  // At close: true when the settings file may be written. A file refused at
+  // start for its size or kind (RefusedSettingsFile) is replaced only when
+  // the user answers Yes to the question that names it.
+  bool OverwriteRefusedSettings(const QString& path);
+  // The message of a settings file refused at start for its size or kind;
+  // empty when the file was read, missing, or unreadable for another reason.
+  QString RefusedSettingsFile;
   // Writes the members to path atomically; a failure is reported in a
   // message box naming the path and the reason. True when written.
   bool savefile(const QString& path);
+  // Writes the settings as a close does, without a message box or a
+  // question: a failure is told on the standard error, and a file refused
+  // at start for its size or kind is left alone. For the end of the desktop
+  // session. True when written.
+  bool SaveSettingsQuietly();
+  // The program ends on a signal (SIGTERM, SIGHUP, SIGINT): the settings
+  // are saved quietly and FormClose does nothing more.
+  void EndSession();
   // The eight settings members to and from the settings file's record.
   SSettings CurrentSettings() const;
   void ApplySettings(const SSettings& settings);

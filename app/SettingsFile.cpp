@@ -1,8 +1,14 @@
 #include "SettingsFile.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +17,10 @@
 #include <QStringList>
 
 #include "AtomicFile.h"
+#include "SymbolRaster.h"
+
+static_assert(SettingsRange::kMaxMultiplier == MaxMultiplier(21),
+              "the multiplier range is the largest that draws a version 1 symbol");
 
 namespace {
 
@@ -108,6 +118,29 @@ bool ReadReal(const QString& field, double& value) {
   return true;
 }
 
+// The number keys, each with its member and its range (SettingsRange).
+struct SIntKey {
+  const char* Name;
+  int SSettings::*Member;
+  bool (*InRange)(int);
+};
+struct SRealKey {
+  const char* Name;
+  double SSettings::*Member;
+  bool (*InRange)(double);
+};
+const SIntKey kIntKeys[] = {
+    {"$QRVERSION", &SSettings::QRVersion, SettingsRange::QRVersionInRange},
+    {"$ECQUALITY", &SSettings::ECQuality, SettingsRange::ECQualityInRange},
+    {"$MULTIPLIER", &SSettings::Multiplier, SettingsRange::MultiplierInRange},
+    {"$PRPOSITION", &SSettings::PrPosition, SettingsRange::PrPositionInRange},
+};
+const SRealKey kRealKeys[] = {
+    {"$MPI", &SSettings::MPI, SettingsRange::MPIInRange},
+    {"$PROFFSETX", &SSettings::PrOffsetX, SettingsRange::PrOffsetInRange},
+    {"$PROFFSETY", &SSettings::PrOffsetY, SettingsRange::PrOffsetInRange},
+};
+
 }  // namespace
 
 QString FormatExponent15(double value) {
@@ -186,6 +219,7 @@ QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
 }
 
 void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
+  if (fileBytes.size() > kMaxSettingsFileBytes) return;
   QByteArray bytes = fileBytes;
   if (bytes.startsWith(kByteOrderMark)) bytes.remove(0, kByteOrderMark.size());
   const QList<SLine> lines = SplitLines(QString::fromUtf8(bytes));
@@ -217,30 +251,75 @@ void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
     }
     if (fields.size() < 2) continue;
     const QString& value = fields.at(1);
-    int* intMember = key == QLatin1String("$QRVERSION")    ? &s.QRVersion
-                     : key == QLatin1String("$ECQUALITY")  ? &s.ECQuality
-                     : key == QLatin1String("$MULTIPLIER") ? &s.Multiplier
-                     : key == QLatin1String("$PRPOSITION") ? &s.PrPosition
-                                                           : nullptr;
-    double* realMember = key == QLatin1String("$MPI")         ? &s.MPI
-                         : key == QLatin1String("$PROFFSETX") ? &s.PrOffsetX
-                         : key == QLatin1String("$PROFFSETY") ? &s.PrOffsetY
-                                                              : nullptr;
-    if (intMember) ReadInt(value, *intMember);
-    if (realMember) ReadReal(value, *realMember);
+    for (const SIntKey& k : kIntKeys) {
+      int parsed = 0;
+      if (key == QLatin1String(k.Name) && ReadInt(value, parsed) && k.InRange(parsed))
+        s.*k.Member = parsed;
+    }
+    for (const SRealKey& k : kRealKeys) {
+      double parsed = 0.0;
+      if (key == QLatin1String(k.Name) && ReadReal(value, parsed) && k.InRange(parsed))
+        s.*k.Member = parsed;
+    }
   }
 }
 
-bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QStringLiteral("The settings file \"%1\" cannot be read: %2.")
-                   .arg(QDir::toNativeSeparators(path), file.errorString());
-    return false;
+bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error, bool* refused,
+                      qint64* bytesRead) {
+  if (refused) *refused = false;
+  if (bytesRead) *bytesRead = 0;
+  QString reason;
+  bool ofKindOrSize = false;
+  QByteArray bytes;
+  // Opened without blocking, so that a named pipe without a writer returns
+  // at once; its kind is then looked at on the open file itself.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0) {
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+  } else if (::fstat(fd, &status) != 0) {
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+  } else if (!S_ISREG(status.st_mode)) {
+    ofKindOrSize = true;
+    reason = S_ISDIR(status.st_mode)    ? QStringLiteral("it is a folder, not a file")
+             : S_ISFIFO(status.st_mode) ? QStringLiteral("it is a named pipe, not a file")
+             : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)
+                 ? QStringLiteral("it is a device, not a file")
+                 : QStringLiteral("it is not a regular file");
+  } else if (status.st_size > kMaxSettingsFileBytes) {
+    ofKindOrSize = true;
+  } else {
+    // At most one byte beyond the bound, so that a file that grows while it
+    // is read is refused all the same.
+    bytes.resize(kMaxSettingsFileBytes + 1);
+    qint64 total = 0;
+    while (total < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        break;
+      }
+      if (got == 0) break;
+      total += got;
+    }
+    bytes.resize(total);
+    if (bytesRead) *bytesRead = total;
+    if (reason.isEmpty() && total > kMaxSettingsFileBytes) ofKindOrSize = true;
   }
-  ParseSettingsFile(file.readAll(), settings);
-  return true;
+  if (fd >= 0) ::close(fd);
+  if (ofKindOrSize && reason.isEmpty())
+    reason = QStringLiteral("it is larger than the %1 bytes a settings file can have")
+                 .arg(kMaxSettingsFileBytes);
+  if (reason.isEmpty()) {
+    ParseSettingsFile(bytes, settings);
+    return true;
+  }
+  if (refused) *refused = ofKindOrSize;
+  if (error)
+    *error = QStringLiteral("The settings file \"%1\" cannot be read: %2.")
+                 .arg(QDir::toNativeSeparators(path), reason);
+  return false;
 }
 
 bool WriteSettingsFile(const QString& path, const SSettings& settings, int versionInfo,

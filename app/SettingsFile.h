@@ -14,7 +14,7 @@
 
 // The values the file carries, named as the main window's members.
 struct SSettings {
-  int QRVersion = 0;      // 0 automatic, 1..40 fixed (not range-checked on reading)
+  int QRVersion = 0;      // 0 automatic, 1..40 fixed
   int ECQuality = 2;      // 1 L, 2 M, 3 Q, 4 H
   QString Data = QStringLiteral("Squarewise");
   int Multiplier = 2;     // pixels per module
@@ -26,6 +26,40 @@ struct SSettings {
   bool operator==(const SSettings&) const = default;
 };
 
+// The range of each value, the one place that states it: the reader skips a
+// value outside its key's range, as it skips one that is no number, so that
+// the default (or the value read before) stands; the dialogs accept the same
+// ranges. A later key adds its range here.
+namespace SettingsRange {
+constexpr int kMinQRVersion = 0, kMaxQRVersion = 40;
+constexpr int kMinECQuality = 1, kMaxECQuality = 4;
+// 1 up to the largest multiplier that draws a version 1 symbol with its
+// quiet zone (MaxMultiplier(21)); a larger symbol may allow less, which the
+// main window checks once it has encoded.
+constexpr int kMinMultiplier = 1, kMaxMultiplier = 1129;
+// Modules per inch: above 0, at most 100000 (a module of a quarter of a
+// micrometre, far below any printer's dot).
+constexpr double kMaxMPI = 100000.0;
+constexpr int kMinPrPosition = 0, kMaxPrPosition = 8;
+// Millimetres either way: a metre, beyond any sheet a printer takes.
+constexpr double kMaxPrOffset = 1000.0;
+
+constexpr bool QRVersionInRange(int v) { return v >= kMinQRVersion && v <= kMaxQRVersion; }
+constexpr bool ECQualityInRange(int v) { return v >= kMinECQuality && v <= kMaxECQuality; }
+constexpr bool MultiplierInRange(int v) { return v >= kMinMultiplier && v <= kMaxMultiplier; }
+// NaN and the infinities are out of every real range.
+constexpr bool MPIInRange(double v) { return v > 0.0 && v <= kMaxMPI; }
+constexpr bool PrPositionInRange(int v) { return v >= kMinPrPosition && v <= kMaxPrPosition; }
+constexpr bool PrOffsetInRange(double v) { return v >= -kMaxPrOffset && v <= kMaxPrOffset; }
+}  // namespace SettingsRange
+
+// The largest settings file read, in bytes: far above the largest file the
+// program writes (a version 40 text of at most 7089 characters, each of at
+// most 4 bytes in UTF-8, plus the other keys: under 30 KiB). A larger file,
+// or anything that is not a regular file (a folder, a pipe, a device), is
+// refused unread beyond this bound.
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
 // The whole file as savefile writes it: byte order mark, eleven lines (more
 // when Data holds line breaks, which are written as they stand), each ended
 // by CR LF. Numbers never depend on the user's locale: "%15.8E" always has
@@ -33,9 +67,10 @@ struct SSettings {
 QByteArray FormatSettingsFile(const SSettings& settings, int versionInfo);
 
 // Reads a file's bytes into settings. A file whose first key is not
-// "$SQUAREWISE" changes nothing. Lines that cannot be used (blank, unknown
-// key, a known key without a value or with a value that is not a number of
-// the expected kind) are skipped; the values read so far stand. The lines of
+// "$SQUAREWISE", or that is larger than kMaxSettingsFileBytes, changes
+// nothing. Lines that cannot be used (blank, unknown key, a known key
+// without a value, with a value that is not a number of the expected kind
+// or outside its SettingsRange) are skipped; the values read so far stand. The lines of
 // a text block are joined with the line endings they had in the file. A text
 // block that the file ends inside keeps the text read so far.
 void ParseSettingsFile(const QByteArray& bytes, SSettings& settings);
@@ -51,7 +86,15 @@ QString FormatExponent15(double value);
 
 // File operations. On failure they return false and set *error to a
 // sentence naming the file and the reason.
-bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error);
+//
+// Reading opens the file without blocking (a named pipe never stalls it),
+// refuses anything but a regular file, and reads at most
+// kMaxSettingsFileBytes + 1 bytes, refusing a larger file. *refused, when
+// given, is set true when the file was refused for its kind or size (a
+// file that exists and that the program must not overwrite unasked), false
+// otherwise. *bytesRead, when given, is the number of bytes read.
+bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error,
+                      bool* refused = nullptr, qint64* bytesRead = nullptr);
 // Atomic: the file is written to a temporary file in the same folder and
 // then renamed, so a failed write leaves the old file as it was.
 bool WriteSettingsFile(const QString& path, const SSettings& settings, int versionInfo,

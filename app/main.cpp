@@ -1,14 +1,61 @@
 // The desktop program: one instance per user, the main window, and the
 // encoder's consistency messages shown in a message box.
+#include <csignal>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSessionManager>
+#include <QSocketNotifier>
 
 #include "ConsistencyMessage.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
+
+namespace {
+
+// The self-pipe of the ending signals: the handler only writes the signal's
+// number to it; the event loop reads it and ends the program as a close
+// does, outside the handler.
+int EndSignalPipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int signal) {
+  const int saved = errno;
+  const char number = char(signal);
+  [[maybe_unused]] const ssize_t written = ::write(EndSignalPipe[1], &number, 1);
+  errno = saved;
+}
+
+// SIGTERM (a logout, a shutdown, kill), SIGHUP (the terminal or the session
+// gone) and SIGINT (Ctrl+C) save the settings as a close does and end the
+// program with status 0. SIGKILL cannot be caught and may lose the last
+// changes.
+void SaveOnEndSignals(QApplication& app) {
+  if (::pipe2(EndSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    std::perror("squarewise: no pipe for the ending signals, which end the program unsaved");
+    return;
+  }
+  auto* notifier = new QSocketNotifier(EndSignalPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    char numbers[16];
+    while (::read(EndSignalPipe[0], numbers, sizeof numbers) > 0) {
+    }
+    if (Form1) Form1->EndSession();
+    app.quit();  // every event loop, a modal dialog's included
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -40,6 +87,12 @@ int main(int argc, char* argv[]) {
   }
 
   Form1 = new TForm1;
+  SaveOnEndSignals(app);
+  // The desktop session ends (a logout): the settings are saved as at a
+  // close, without a question, since the session may end without a user to
+  // answer it. Should the logout be cancelled, the program runs on.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, Form1,
+                   [](QSessionManager&) { Form1->SaveSettingsQuietly(); });
   QObject::connect(&guard, &TSingleInstanceGuard::ActivationRequested, Form1,
                    &TForm1::BringToFront);
   Form1->show();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -63,7 +65,10 @@ TEST(SettingsFileWriter, NegativeOffsetsFillTheField) {
   EXPECT_TRUE(file.contains("\r\n$MPI,1.00000000E+100\r\n"));
   EXPECT_TRUE(file.contains("\r\n$PROFFSETX,-1.25000000E+01\r\n"));
   EXPECT_TRUE(file.endsWith("\r\n$PROFFSETY,-1.00000000E-03\r\n"));
-  EXPECT_EQ(Parsed(file), settings);
+  // The writer writes any number; the reader takes it within its range.
+  SSettings expected = settings;
+  expected.MPI = SSettings().MPI;
+  EXPECT_EQ(Parsed(file), expected);
 }
 
 TEST(SettingsFileWriter, ExponentForm) {
@@ -199,13 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         SReadCase{"LastOccurrenceWins", kHead + "$QRVERSION,3\r\n$QRVERSION,+4\r\n",
                   [](SSettings& s) { s.QRVersion = 4; }},
-        SReadCase{"OutOfRangeTakenAsItStands",
+        SReadCase{"OutOfRangeSkipped",
                   kHead + "$QRVERSION,-3\r\n$ECQUALITY,7\r\n$MULTIPLIER,0\r\n$PRPOSITION,99\r\n",
+                  [](SSettings&) {}},
+        SReadCase{"OutOfRangeKeepsTheValueReadBefore",
+                  kHead + "$QRVERSION,3\r\n$QRVERSION,41\r\n$MPI,1.0E+02\r\n$MPI,0\r\n",
                   [](SSettings& s) {
-                    s.QRVersion = -3;
-                    s.ECQuality = 7;
-                    s.Multiplier = 0;
-                    s.PrPosition = 99;
+                    s.QRVersion = 3;
+                    s.MPI = 100.0;
                   }},
         SReadCase{"UnrelatedFileReadsNothing", kBom + "$OTHER,1\r\n$MULTIPLIER,9\r\n",
                   [](SSettings&) {}},
@@ -312,4 +318,129 @@ TEST(SettingsFileIo, FailuresNameThePathAndKeepTheOldFile) {
   ASSERT_TRUE(QDir().mkpath(taken + "/inside"));
   EXPECT_FALSE(WriteSettingsFile(taken, settings, 1000100, &error));
   EXPECT_TRUE(QFileInfo(taken + "/inside").isDir());
+}
+
+// Issue 19, item 1: every value out of its key's range, or malformed, is
+// skipped, so that the default stands; the range's own ends are read.
+struct SRangeCase {
+  const char* Name;
+  const char* Line;
+  bool Read;  // the value is taken
+};
+
+class SettingsRanges : public testing::TestWithParam<SRangeCase> {};
+
+TEST_P(SettingsRanges, OutOfRangeFallsBackToTheDefault) {
+  const SSettings read = Parsed(kHead + GetParam().Line + "\r\n");
+  if (GetParam().Read)
+    EXPECT_NE(read, SSettings()) << GetParam().Line;
+  else
+    EXPECT_EQ(read, SSettings()) << GetParam().Line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingsRanges,
+    testing::Values(
+        SRangeCase{"Version0", "$QRVERSION,1", true},
+        SRangeCase{"Version40", "$QRVERSION,40", true},
+        SRangeCase{"Version41", "$QRVERSION,41", false},
+        SRangeCase{"VersionMinus3", "$QRVERSION,-3", false},
+        SRangeCase{"VersionHuge", "$QRVERSION,2147483647", false},
+        SRangeCase{"Level1", "$ECQUALITY,1", true},
+        SRangeCase{"Level4", "$ECQUALITY,4", true},
+        SRangeCase{"Level0", "$ECQUALITY,0", false},
+        SRangeCase{"Level5", "$ECQUALITY,5", false},
+        SRangeCase{"LevelMinus1", "$ECQUALITY,-1", false},
+        SRangeCase{"LevelText", "$ECQUALITY,M", false},
+        SRangeCase{"Multiplier1", "$MULTIPLIER,1", true},
+        SRangeCase{"MultiplierLargest", "$MULTIPLIER,1129", true},
+        SRangeCase{"Multiplier0", "$MULTIPLIER,0", false},
+        SRangeCase{"Multiplier1130", "$MULTIPLIER,1130", false},
+        SRangeCase{"Multiplier99999", "$MULTIPLIER,99999", false},
+        SRangeCase{"MultiplierNegative", "$MULTIPLIER,-3", false},
+        SRangeCase{"MultiplierFraction", "$MULTIPLIER,1.5", false},
+        SRangeCase{"MpiSmall", "$MPI,1.0E-03", true},
+        SRangeCase{"MpiLargest", "$MPI,1.0E+05", true},
+        SRangeCase{"Mpi0", "$MPI,0", false},
+        SRangeCase{"MpiNegative", "$MPI,-7.2E+01", false},
+        SRangeCase{"MpiNan", "$MPI,nan", false},
+        SRangeCase{"MpiInf", "$MPI,inf", false},
+        SRangeCase{"MpiOverflow", "$MPI,1e999", false},
+        SRangeCase{"MpiHuge", "$MPI,1.0E+06", false},
+        SRangeCase{"Position0", "$PRPOSITION,0", true},
+        SRangeCase{"Position8", "$PRPOSITION,8", true},
+        SRangeCase{"Position9", "$PRPOSITION,9", false},
+        SRangeCase{"PositionMinus1", "$PRPOSITION,-1", false},
+        SRangeCase{"OffsetXMetre", "$PROFFSETX,1.0E+03", true},
+        SRangeCase{"OffsetYMinusMetre", "$PROFFSETY,-1.0E+03", true},
+        SRangeCase{"OffsetXHuge", "$PROFFSETX,1.0E+09", false},
+        SRangeCase{"OffsetXMinusHuge", "$PROFFSETX,-1.0E+300", false},
+        SRangeCase{"OffsetYHuge", "$PROFFSETY,1.00001E+03", false},
+        SRangeCase{"OffsetYNan", "$PROFFSETY,nan", false}),
+    [](const testing::TestParamInfo<SRangeCase>& info) { return info.param.Name; });
+
+// Issue 19, item 2: anything but a regular file of at most the bound is
+// refused, without blocking and without reading beyond the bound: a named
+// pipe without a writer, a 64 MiB sparse file, a folder, a device. The
+// bytes read are the measure of the memory the reader used.
+class SettingsRefused : public testing::TestWithParam<const char*> {};
+
+TEST_P(SettingsRefused, InBoundedTimeAndMemory) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("config.txt");
+  const std::string kind = GetParam();
+  const QByteArray name = QFile::encodeName(path);
+  if (kind == "pipe") {
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+  } else if (kind == "sparse") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kHead + "$MULTIPLIER,9\r\n");
+    ASSERT_TRUE(file.resize(64 * 1024 * 1024));
+  } else if (kind == "folder") {
+    ASSERT_TRUE(QDir().mkpath(path));
+  } else if (kind == "device") {
+    ASSERT_TRUE(QFile::link("/dev/zero", path));
+  } else if (kind == "oneByteOver") {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kHead + "$MULTIPLIER,9\r\n");
+    ASSERT_TRUE(file.resize(kMaxSettingsFileBytes + 1));
+  }
+  SSettings settings;
+  QString error;
+  bool refused = false;
+  qint64 read = -1;
+  EXPECT_FALSE(ReadSettingsFile(path, settings, &error, &refused, &read));
+  EXPECT_TRUE(refused);
+  EXPECT_LE(read, kMaxSettingsFileBytes + 1);
+  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+  EXPECT_EQ(settings, SSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsRefused,
+                         testing::Values("pipe", "sparse", "folder", "device", "oneByteOver"));
+
+TEST(SettingsFileIo, FileOfExactlyTheBoundIsRead) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("config.txt");
+  QByteArray bytes = kHead + "$MULTIPLIER,9\r\n";
+  bytes.append(kMaxSettingsFileBytes - bytes.size(), ' ');
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  SSettings settings;
+  bool refused = true;
+  qint64 read = 0;
+  EXPECT_TRUE(ReadSettingsFile(path, settings, nullptr, &refused, &read));
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(read, kMaxSettingsFileBytes);
+  EXPECT_EQ(settings.Multiplier, 9);
+  // The largest file the program writes is far below the bound.
+  SSettings largest;
+  largest.Data = QString(7089, u'\u3042');
+  EXPECT_LT(FormatSettingsFile(largest, 1000100).size() * 8, kMaxSettingsFileBytes);
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include <QAction>
@@ -367,25 +369,138 @@ private slots:
     QVERIFY(QDir(SettingsPath()).removeRecursively());
   }
 
-  void badStoredValuesShowAWhiteSquare_data() {
-    QTest::addColumn<QByteArray>("file");
+  // Issue 19, item 1: a value out of its range, malformed, or that cannot
+  // make a complete symbol, falls back to its default. The copied image
+  // then decodes to the text, the status names a real version, and the
+  // data entry dialog shows the values the symbol was made from.
+  void badStoredValuesFallBackToTheDefault_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("decoded");
+    const QString text = QStringLiteral("Range check");
+    QTest::newRow("level 0") << QByteArray("$ECQUALITY,0") << text;
+    QTest::newRow("level 5") << QByteArray("$ECQUALITY,5") << text;
+    QTest::newRow("level -1") << QByteArray("$ECQUALITY,-1") << text;
+    QTest::newRow("level M") << QByteArray("$ECQUALITY,M") << text;
+    QTest::newRow("version 41") << QByteArray("$QRVERSION,41") << text;
+    QTest::newRow("version -3") << QByteArray("$QRVERSION,-3") << text;
+    QTest::newRow("multiplier 0") << QByteArray("$MULTIPLIER,0") << text;
+    QTest::newRow("multiplier 99999") << QByteArray("$MULTIPLIER,99999") << text;
+    QTest::newRow("multiplier too large for version 10")
+        << QByteArray("$QRVERSION,10\r\n$MULTIPLIER,1000") << text;
+    QTest::newRow("MPI 0") << QByteArray("$MPI,0") << text;
+    QTest::newRow("MPI nan") << QByteArray("$MPI,nan") << text;
+    QTest::newRow("MPI inf") << QByteArray("$MPI,inf") << text;
+    QTest::newRow("position 9") << QByteArray("$PRPOSITION,9") << text;
+    QTest::newRow("position -1") << QByteArray("$PRPOSITION,-1") << text;
+    QTest::newRow("huge offsets") << QByteArray("$PROFFSETX,1.0E+300\r\n$PROFFSETY,-9.9E+09") << text;
     QTest::newRow("text too long for version 1")
-        << QByteArray("$SQUAREWISE,1\r\n$QRVERSION,1\r\n$DATA\r\n" + QByteArray(40, 'x') + "\r\n$END\r\n");
-    QTest::newRow("level out of range") << QByteArray("$SQUAREWISE,1\r\n$ECQUALITY,7\r\n");
+        << QByteArray("$QRVERSION,1\r\n$DATA\r\n" + QByteArray(40, 'x') + "\r\n$END") << QString(40, u'x');
     QTest::newRow("text too long for any version")
-        << QByteArray("$SQUAREWISE,1\r\n$ECQUALITY,4\r\n$DATA\r\n" + kTooLongText.toLatin1() + "\r\n$END\r\n");
+        << QByteArray("$ECQUALITY,4\r\n$DATA\r\n" + kTooLongText.toLatin1() + "\r\n$END")
+        << QStringLiteral("Squarewise");
   }
-  void badStoredValuesShowAWhiteSquare() {
-    QFETCH(QByteArray, file);
+  void badStoredValuesFallBackToTheDefault() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, decoded);
     TMessageWatcher messages;
-    Start(file);
+    Start("$SQUAREWISE,1\r\n$DATA\r\nRange check\r\n$END\r\n" + lines + "\r\n");
+    QVERIFY(messages.Texts.isEmpty());
+    QVERIFY(SettingsRange::QRVersionInRange(Main->QRVersion));
+    QVERIFY(SettingsRange::ECQualityInRange(Main->ECQuality));
+    QVERIFY(SettingsRange::MultiplierInRange(Main->Multiplier));
+    QVERIFY(SettingsRange::MPIInRange(Main->MPI));
+    QVERIFY(SettingsRange::PrPositionInRange(Main->PrPosition));
+    QVERIFY(SettingsRange::PrOffsetInRange(Main->PrOffsetX));
+    QVERIFY(SettingsRange::PrOffsetInRange(Main->PrOffsetY));
+    QVERIFY(Main->QRPattern->Ready);
     int mode = 0, version = 0, n = 0;
     Main->QRPattern->GetQRModeSize(mode, version, n);
-    const QImage image = PaintBoxImage(*Main);
-    QCOMPARE(image.width(), (n + 8) * 2);
-    QVERIFY(AllWhite(image));
-    QVERIFY(StatusText(*Main).startsWith(QStringLiteral("Version:%1").arg(version)));
+    QVERIFY(version >= 1 && version <= 40);
+    QVERIFY2(StatusText(*Main).startsWith(QStringLiteral("Version:%1 ").arg(version)),
+             qPrintable(StatusText(*Main)));
+    QGuiApplication::clipboard()->clear();
+    Main->Copy1Click();
     QVERIFY(messages.Texts.isEmpty());
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QVERIFY(!copied.isNull());
+    QVERIFY(!AllWhite(copied.convertToFormat(QImage::Format_Grayscale8)));
+    QCOMPARE(QString::fromLatin1(DecodeImage(copied).Bytes), decoded);
+    QCOMPARE(Main->Data, decoded);
+    // The dialog shows what the symbol was made from.
+    SetData([&](TForm2& dialog) {
+      QCOMPARE(dialog.LabeledEdit1->text(), decoded);
+      QCOMPARE(dialog.ComboBox1->currentIndex(), Main->QRVersion);
+      QRadioButton* levels[] = {dialog.RadioButton1, dialog.RadioButton2, dialog.RadioButton3,
+                                dialog.RadioButton4};
+      QVERIFY(levels[Main->ECQuality - 1]->isChecked());
+      QCOMPARE(dialog.LabeledEdit2->text(), QString::number(Main->Multiplier));
+      dialog.reject();
+    });
+  }
+
+  // Issue 19, item 2: a settings file refused for its kind or size is told
+  // once, in a message naming it, the program starts with the defaults, and
+  // at close the file is replaced only after a question whose default is No.
+  void refusedSettingsFileIsToldAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("replace");  // the answer at close
+    QTest::newRow("pipe, kept") << "pipe" << false;
+    QTest::newRow("64 MiB sparse file, kept") << "sparse" << false;
+    QTest::newRow("64 MiB sparse file, replaced") << "sparse" << true;
+    QTest::newRow("folder, kept") << "folder" << false;
+    QTest::newRow("device, kept") << "device" << false;
+  }
+  void refusedSettingsFileIsToldAndKept() {
+    QFETCH(QString, kind);
+    QFETCH(bool, replace);
+    const QString path = SettingsPath();
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (kind == "pipe") {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "sparse") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("$SQUAREWISE,1\r\n$MULTIPLIER,9\r\n");
+      QVERIFY(file.resize(64 * 1024 * 1024));
+    } else if (kind == "folder") {
+      QVERIFY(QDir().mkpath(path + "/inside"));
+    } else {
+      QVERIFY(QFile::link("/dev/zero", path));
+    }
+    {
+      TMessageWatcher messages(replace ? QMessageBox::Yes : QMessageBox::No);
+      Main = std::make_unique<TForm1>();
+      Main->CodePage = 1252;
+      Form1 = Main.get();
+      Main->show();
+      QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
+      QTRY_COMPARE(messages.Texts.size(), 1);
+      QVERIFY2(messages.Texts[0].contains(QDir::toNativeSeparators(path)), qPrintable(messages.Texts[0]));
+      QVERIFY(Main->CurrentSettings() == SSettings());
+      Main->Data = QStringLiteral("typed after the start");
+      QVERIFY(Main->close());
+      QCOMPARE(messages.Texts.size(), 2);
+      QVERIFY2(messages.Texts[1].contains(QDir::toNativeSeparators(path)) &&
+                   messages.Texts[1].contains("Replace"),
+               qPrintable(messages.Texts[1]));
+      Main.reset();
+      Form1 = nullptr;
+    }
+    const QFileInfo info(path);
+    if (kind == "pipe") QVERIFY(info.isFile() == false && QFileInfo(path).exists());
+    if (kind == "folder") QVERIFY(QFileInfo(path + "/inside").isDir());
+    if (kind == "device") QCOMPARE(info.symLinkTarget(), QStringLiteral("/dev/zero"));
+    if (kind == "sparse") {
+      if (replace) {
+        QVERIFY(ReadFile(path).contains("typed after the start"));
+      } else {
+        QCOMPARE(info.size(), qint64(64 * 1024 * 1024));
+      }
+    }
+    QFile::remove(path);
+    QDir(path).removeRecursively();
   }
 
   // ---- Data entry dialog ------------------------------------------------

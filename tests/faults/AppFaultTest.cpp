@@ -2,6 +2,7 @@
 // SIGKILL and started several times at once (its single-instance guard), and
 // the main window closing when its settings folder cannot be made.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -174,6 +176,46 @@ TEST_P(SimultaneousStarts, GiveExactlyOneRunningInstance) {
 
 INSTANTIATE_TEST_SUITE_P(SingleInstanceFaults, SimultaneousStarts, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "AfterAKilledInstance" : "OnAFreshStart"; });
+
+// Issue 19, item 3: the real program ended by SIGTERM (a logout), SIGHUP or
+// SIGINT saves its settings as a close does and ends with status 0. The
+// file it started from lacks keys that every written file has, so their
+// presence shows that it was written.
+class EndSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndSignals, SaveTheSettings) {
+  SPrivateHome home;
+  const QString path = home.Dir.filePath("Documents/Squarewise/config.txt");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF$SQUAREWISE,1\r\n$MULTIPLIER,5\r\n$DATA\r\nEnded by a signal\r\n$END\r\n");
+  }
+  auto running = home.Start();
+  ASSERT_TRUE(running->waitForStarted(30000));
+  // The instance stays (it has taken the single-instance lock) ...
+  ASSERT_FALSE(Ends(*running, 1500)) << "the program ended by itself";
+  // ... and a later start is answered from the first one's event loop: by then its
+  // window is shown and its settings read.
+  ExpectRunningInstanceAnswers(home);
+  ASSERT_EQ(::kill(pid_t(running->processId()), GetParam()), 0);
+  ASSERT_TRUE(Ends(*running, 30000)) << "the program did not end on the signal";
+  EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(running->exitCode(), 0);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_TRUE(written.contains("\r\n$MULTIPLIER,5\r\n")) << written.toStdString();
+  EXPECT_TRUE(written.contains("\r\nEnded by a signal\r\n")) << written.toStdString();
+  EXPECT_TRUE(written.contains("\r\n$MPI, 7.20000000E+01\r\n")) << "not written at the signal: "
+                                                                  << written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsSignalFaults, EndSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                           return info.param == SIGTERM ? "Term" : info.param == SIGHUP ? "Hup" : "Int";
+                         });
 
 TEST(SettingsFolderFaults, FolderThatCannotBeMadeGivesTheMessageAndLosesNothingElse) {
   // A regular file where the Documents folder should be: the settings

@@ -1,4 +1,5 @@
-// Fuzzes the settings file reader with arbitrary file contents. Whatever it
+// Fuzzes the settings file reader with arbitrary file contents. Every value
+// it takes is within its key's range (SettingsRange), and whatever it
 // accepts must survive the writer: written and read again, every value
 // comes back (the real numbers as the file's "%15.8E" form holds them), and
 // a second write gives the same bytes.
@@ -39,6 +40,13 @@ bool SameExceptReals(const SSettings& a, const SSettings& b) {
          a.Multiplier == b.Multiplier && a.PrPosition == b.PrPosition;
 }
 
+bool InRange(const SSettings& s) {
+  using namespace SettingsRange;
+  return QRVersionInRange(s.QRVersion) && ECQualityInRange(s.ECQuality) &&
+         MultiplierInRange(s.Multiplier) && MPIInRange(s.MPI) && PrPositionInRange(s.PrPosition) &&
+         PrOffsetInRange(s.PrOffsetX) && PrOffsetInRange(s.PrOffsetY);
+}
+
 bool SameAsWritten(double a, double b) { return FormatExponent15(a) == FormatExponent15(b); }
 
 }  // namespace
@@ -47,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   SSettings read;  // the defaults, as the main window sets them before reading
   ParseSettingsFile(file, read);
+  if (!InRange(read)) Fail("a value out of its range was read", file);
 
   const QByteArray written = FormatSettingsFile(read, 1000100);
   SSettings back = Sentinel();
