@@ -7,11 +7,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 #include "MainForm.h"
 #include "QRPattern.h"
 #include "RadioTabFocus.h"
+#include "SettingsFile.h"
 #include "ShowMessage.h"
 #include "SymbolRaster.h"
 
@@ -71,9 +71,7 @@ void TForm2::createControls() {
   LabeledEdit2 = new QLineEdit(this);
   LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
   LabeledEdit2->setGeometry(80, 112, 49, 21);
-  // Only digits can be typed or pasted.
-  LabeledEdit2->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), LabeledEdit2));
+  // The field shows what is typed; OK refuses what is not a multiplier.
   createEditLabel(QStringLiteral("Multiplier :"), LabeledEdit2);
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);
@@ -137,9 +135,9 @@ void TForm2::Button1Click() {
                     : RadioButton3->isChecked() ? 3
                                                 : 4;
   bool converted = false;
-  const int multiplier = LabeledEdit2->text().toInt(&converted, 10);
-  if (!converted) {
-    ShowMessage(this, QStringLiteral("'%1' is not a valid integer value").arg(LabeledEdit2->text()));
+  const int multiplier = LabeledEdit2->text().trimmed().toInt(&converted, 10);
+  if (!converted || !SettingsRange::MultiplierInRange(multiplier)) {
+    ShowMessage(this, MultiplierRefusal(LabeledEdit2->text()));
     return;
   }
 
@@ -184,3 +182,10 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button2Click() { reject(); }
+
+QString TForm2::MultiplierRefusal(const QString& typed) {
+  return QStringLiteral("The multiplier must be a whole number from %1 to %2; '%3' is not.")
+      .arg(SettingsRange::kMinMultiplier)
+      .arg(SettingsRange::kMaxMultiplier)
+      .arg(typed);
+}

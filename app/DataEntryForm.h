@@ -27,13 +27,16 @@ public:
   QRadioButton* RadioButton2 = nullptr;  // M
   QRadioButton* RadioButton3 = nullptr;  // Q
   QRadioButton* RadioButton4 = nullptr;  // H
-  QLineEdit* LabeledEdit2 = nullptr;  // the multiplier, digits only
+  QLineEdit* LabeledEdit2 = nullptr;  // the multiplier, as typed
   QPushButton* Button1 = nullptr;     // OK
   QPushButton* Button2 = nullptr;     // Cancel
 
   // Shown to the user by Button1Click.
   static const QString kVersionTooSmallMessage;  // result 2
   static const QString kTooLongMessage;          // result -1
+  // The refusal of a typed multiplier that is not a whole number within
+  // SettingsRange's multiplier range.
+  static QString MultiplierRefusal(const QString& typed);
 
 public slots:
   void FormShow();

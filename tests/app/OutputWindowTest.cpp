@@ -331,14 +331,20 @@ private slots:
     QCOMPARE(QByteArray::fromStdString(decoded.Bytes), text.toLatin1());
   }
 
-  void copyOfAFailedEncodingIsWhiteAtTheLastSize() {
+  // No state copies or exports a symbol that is not complete (issue 19,
+  // item 1): the user is told, and the clipboard and folder stay as they
+  // were.
+  void copyOrExportOfAFailedEncodingIsRefused() {
     Start();
     Encode(QString(1300, u'x'), 0, 4, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    TMessageWatcher messages;
     Main->Copy1->trigger();
-    const QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), Main->PaintBox1->size());
-    QVERIFY(!copied.isNull());
-    QVERIFY(AllWhite(copied.convertToFormat(QImage::Format_Grayscale8)));
+    Main->ExportFile1->trigger();
+    QCOMPARE(messages.Texts.size(), 2);
+    QVERIFY2(messages.Texts[0].contains("no symbol to copy"), qPrintable(messages.Texts[0]));
+    QVERIFY2(messages.Texts[1].contains("no symbol to export"), qPrintable(messages.Texts[1]));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
   }
 
   void noImageToCopyOrExportLeavesEverythingAsItWas() {

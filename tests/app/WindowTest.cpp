@@ -559,9 +559,9 @@ private slots:
     QVERIFY(!dialog.Button1->isEnabled());
     QTest::keyClicks(dialog.LabeledEdit1, "x");
     QVERIFY(dialog.Button1->isEnabled());
-    // Only digits can be typed into the multiplier.
+    // The multiplier shows what is typed; OK judges it (multiplierAsTyped).
     QTest::keyClicks(dialog.LabeledEdit2, "1a-2");
-    QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("12"));
+    QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("1a-2"));
   }
 
   void okEncodesAndCloses() {
@@ -609,7 +609,7 @@ private slots:
     QTest::newRow("does not fit version 1 (2)")
         << "HELLO WORLD 0123456789 HELLO" << 1 << "3" << TForm2::kVersionTooSmallMessage;
     QTest::newRow("multiplier no integer") << "changed" << 3 << "99999999999"
-                                           << "is not a valid integer value";
+                                           << "must be a whole number from 1 to 1129";
     QTest::newRow("multiplier too large") << "changed" << 3 << QString::number(MaxMultiplier(29) + 1)
                                           << "can be at most";
   }
@@ -697,8 +697,7 @@ private slots:
       dialog.reject();  // the title bar's close box
     });
     QVERIFY(stayedOpen);
-    QCOMPARE(messages.Texts,
-             QStringList{QStringLiteral("'%1' is not a valid integer value").arg(multiplier)});
+    QCOMPARE(messages.Texts, QStringList{TForm2::MultiplierRefusal(multiplier)});
     QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
     QCOMPARE(Main->ECQuality, 2);
     QCOMPARE(Main->Multiplier, 2);
@@ -706,14 +705,59 @@ private slots:
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
   }
 
+  // Issue 19, item 7: the field shows what was typed; OK takes a whole
+  // number from 1 up and refuses anything else, naming the range.
+  void multiplierAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("accepted");  // 0: refused
+    QTest::newRow("3") << "3" << 3;
+    QTest::newRow("blanks around") << " 4 " << 4;
+    QTest::newRow("1.5") << "1.5" << 0;
+    QTest::newRow("2.5") << "2.5" << 0;
+    QTest::newRow("-3") << "-3" << 0;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("2,5") << "2,5" << 0;
+    QTest::newRow("x") << "x" << 0;
+    QTest::newRow("largest") << "1129" << 1129;
+    QTest::newRow("beyond the range") << "1130" << 0;
+  }
+  void multiplierAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, accepted);
+    Start();
+    TMessageWatcher messages;
+    QString shown;
+    bool stayedOpen = false;
+    SetData([&](TForm2& dialog) {
+      dialog.LabeledEdit2->clear();
+      dialog.LabeledEdit2->setFocus();
+      QTest::keyClicks(dialog.LabeledEdit2, typed);
+      shown = dialog.LabeledEdit2->text();
+      QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+      stayedOpen = dialog.isVisible();
+      if (stayedOpen) dialog.reject();
+    });
+    QCOMPARE(shown, typed);
+    QCOMPARE(stayedOpen, accepted == 0);
+    if (accepted) {
+      QVERIFY(messages.Texts.isEmpty());
+      QCOMPARE(Main->Multiplier, accepted);
+    } else {
+      QCOMPARE(messages.Texts, QStringList{TForm2::MultiplierRefusal(typed)});
+      QVERIFY(messages.Texts[0].contains("from 1 to 1129"));
+      QCOMPARE(Main->Multiplier, 2);
+    }
+  }
+
   void multiplierLimit_data() {
     QTest::addColumn<QString>("multiplier");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("side");
-    QTest::newRow("0") << "0" << true << 0;
     QTest::newRow("largest for version 1") << QString::number(MaxMultiplier(21)) << true
                                            << 29 * MaxMultiplier(21);
     QTest::newRow("one more") << QString::number(MaxMultiplier(21) + 1) << false << 58;
+    QTest::newRow("beyond what version 2 draws") << QString::number(MaxMultiplier(25) + 1) << false
+                                                 << 58;
   }
   void multiplierLimit() {
     QFETCH(QString, multiplier);
@@ -722,7 +766,10 @@ private slots:
     Start();
     TMessageWatcher messages;
     bool stayedOpen = false;
+    // A version 2 symbol for the row beyond what it draws.
+    const bool version2 = multiplier.toInt() == MaxMultiplier(25) + 1;
     SetData([&](TForm2& dialog) {
+      if (version2) dialog.ComboBox1->setCurrentIndex(2);
       dialog.LabeledEdit2->setText(multiplier);
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
       stayedOpen = dialog.isVisible();
@@ -730,9 +777,13 @@ private slots:
     });
     QCOMPARE(stayedOpen, !accepted);
     QCOMPARE(messages.Texts.size(), accepted ? 0 : 1);
-    if (!accepted) {
+    if (!accepted && version2) {
+      // Beyond what this symbol draws: the drawable limit is named.
       QVERIFY(messages.Texts.first().contains(QString::number(kMaxSymbolSide)));
-      QVERIFY(messages.Texts.first().contains(QString::number(MaxMultiplier(21))));
+      QVERIFY(messages.Texts.first().contains(QString::number(MaxMultiplier(25))));
+    } else if (!accepted) {
+      // Beyond the multiplier range: the range is named.
+      QCOMPARE(messages.Texts.first(), TForm2::MultiplierRefusal(multiplier));
     }
     QCOMPARE(Main->Multiplier, accepted ? multiplier.toInt() : 2);
     QCOMPARE(Main->PaintBox1->size(), QSize(side, side));
