@@ -375,13 +375,14 @@ TEST_F(Cli, ZbarReadsTheExactCodePageBytes) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.CodePage);
     const QString png = Path("symbol.png");
-    const SRun run = Run({"--codepage", c.CodePage, "-o", png.toStdString(), c.Text});
+    const SRun run = Run({"--codepage", c.CodePage, "--eci", "off", "-o", png.toStdString(), c.Text});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Zbar(png), c.Expected);
   }
-  // Without --codepage the locale decides: Japanese gives Shift JIS.
+  // With --codepage system the locale decides: Japanese gives Shift JIS.
   const QString png = Path("locale.png");
-  const SRun run = Run({"-o", png.toStdString(), cases[1].Text}, WithEnv("LC_ALL=ja_JP.UTF-8"));
+  const SRun run = Run({"--codepage", "system", "--eci", "off", "-o", png.toStdString(), cases[1].Text},
+                       WithEnv("LC_ALL=ja_JP.UTF-8"));
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(Zbar(png), cases[1].Expected);
 }
@@ -521,7 +522,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliFailure,
     testing::Values(
         SFailure{"TooLong", {"-l", "H", "-o", "@/x.png"}, std::string(3000, 'a'), 1,
-                 "too long for any QR Code version at level H (3000 bytes in code page 1252)"},
+                 "too long for any QR Code version at level H (3000 bytes in code page 1252; its shortest bit "
+                 "stream takes 24020 bits, and version 40 holds 10208 at this level)"},
         SFailure{"VersionTooSmall", {"-v", "1", "-o", "@/x.png", std::string(100, '7')}, "", 2,
                  "does not fit QR Code version 1 at level M; it needs version 3"},
         SFailure{"UnknownOption", {"--colour", "x"}, "", 64, "unknown option '--colour'"},
@@ -566,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "squarewise-cli: the text is too long for any QR Code version at level M (more than "
                  "7089 bytes in code page 1252)\n"},
         SFailure{"OneDigitTooMany", {"-l", "L", "-o", "@/x.png"}, std::string(7090, '1') + "\n", 1,
-                 "too long for any QR Code version at level L (7090 bytes in code page 1252)"},
+                 "too long for any QR Code version at level L (7090 bytes in code page 1252; its shortest bit "
+                 "stream takes 23652 bits, and version 40 holds 23648 at this level)"},
         // Image style options refused before anything is written.
         SFailure{"DpiForTerminal", {"--dpi", "300", "x"}, "", 64,
                  "option '--dpi' does not apply to output type utf8; it applies to bmp, png and svg\n"},
@@ -624,7 +627,7 @@ TEST_F(Cli, TheSymbolHoldsTheTextAsGiven) {
        "squarewise-cli: 1 character not in code page 1252 (Western European) sent as \"?\"\n"},
       {"UTF-8 by name", {"--codepage", "utf-8", "\xE6\x97\xA5\xF0\x9F\x98\x80"}, "",
        "\xE6\x97\xA5\xF0\x9F\x98\x80", ""},
-      {"Shift JIS by name", {"--codepage", "shift_jis", "\xE6\x97\xA5"}, "", "\x93\xFA", ""},
+      {"Shift JIS by name", {"--codepage", "shift_jis", "--eci", "off", "\xE6\x97\xA5"}, "", "\x93\xFA", ""},
       // The largest text of any symbol passes the input bound with room.
       {"7089 digits with a mark and CR LF", {"-l", "L"}, "\xEF\xBB\xBF" + digits + "\r\n", digits, ""},
   };
