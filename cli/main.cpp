@@ -271,6 +271,15 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
   } else if (!WriteFileAtomically(output, data, reason, /*syncToDisk=*/false)) {
     return fail(ExitIo, "cannot write " + Quoted(output) + ": " + reason);
   }
+  if (const int eci = pattern.GetEciDesignator(); eci >= 0) {
+    std::string bytes;
+    ConvertToCodePage(text, codePage, bytes);
+    if (const size_t beyond = CharactersBeyondEciSet(codePage, bytes); beyond > 0)
+      Say(prefix + std::to_string(beyond) + " character" + (beyond == 1 ? "" : "s") + " of " +
+          CodePageName(codePage) + (beyond == 1 ? " lies" : " lie") + " outside the character set that ECI " + std::to_string(eci) +
+          " names; readers that keep strictly to that set misread " + (beyond == 1 ? "it" : "them") +
+          ", and --codepage utf-8 avoids it");
+  }
   if (replacements.Count > 0)
     Say(prefix + std::to_string(replacements.Count) + " character" + (replacements.Count == 1 ? "" : "s") +
         " not in " + CodePageName(codePage) + " sent as \"?\"");
