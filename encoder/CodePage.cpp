@@ -177,6 +177,53 @@ const char* CodePageDescription(int codePage) {
   }
 }
 
+int CodePageEciDesignator(int codePage) {
+  switch (codePage) {
+    case 874: return 13;
+    case 932: return 20;
+    case 936: return 31;
+    case 949: return 30;
+    case 950: return 28;
+    case 1250: return 21;
+    case 1251: return 22;
+    case 1252: return 23;
+    case 1256: return 24;
+    case kCodePageUtf8: return 26;
+    default: return -1;
+  }
+}
+
+size_t CharactersBeyondEciSet(int codePage, std::string_view bytes) {
+  size_t count = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    if (codePage == 874) {
+      count += lead >= 0x80 && lead <= 0x9F;
+      continue;
+    }
+    const bool doubleByte = codePage == 932 ? (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)
+                            : codePage == 949 || codePage == 950 ? lead >= 0x81 && lead <= 0xFE
+                                                                 : false;
+    if (!doubleByte || i + 1 >= bytes.size()) continue;
+    const auto trail = static_cast<uint8_t>(bytes[++i]);
+    const int code = lead << 8 | trail;
+    switch (codePage) {
+      case 932: count += (lead >= 0x85 && lead <= 0x87) || lead >= 0xEB; break;
+      case 949: count += lead < 0xA1 || trail < 0xA1; break;
+      case 950: count += code == 0xA3E1 || (code >= 0xF9D6 && code <= 0xF9FE); break;
+      default: break;
+    }
+  }
+  return count;
+}
+
+bool BytesReadAsLatin1(const std::u16string& text, std::string_view bytes) {
+  if (text.size() != bytes.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] > 0xFF || static_cast<uint8_t>(bytes[i]) != text[i]) return false;
+  return true;
+}
+
 namespace {
 
 // Notes one character replaced by "?" at UTF-16 unit index unit.
