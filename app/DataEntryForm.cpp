@@ -44,9 +44,9 @@ void TForm2::createControls() {
   LabeledEdit1 = new QLineEdit(this);
   LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
   LabeledEdit1->setGeometry(56, 8, 401, 21);
-  createEditLabel(QStringLiteral("Data :"), LabeledEdit1);
+  createEditLabel(QStringLiteral("&Data :"), LabeledEdit1);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("Version"), this);
+  GroupBox1 = new QGroupBox(QStringLiteral("&Version"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(24, 40, 129, 57);
   ComboBox1 = new QComboBox(GroupBox1);
@@ -55,7 +55,7 @@ void TForm2::createControls() {
   ComboBox1->addItem(QStringLiteral("Auto"));
   for (int version = 1; version <= 40; ++version) ComboBox1->addItem(QString::number(version));
 
-  GroupBox2 = new QGroupBox(QStringLiteral("EC Quality"), this);
+  GroupBox2 = new QGroupBox(QStringLiteral("EC &Quality"), this);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   GroupBox2->setGeometry(176, 40, 273, 57);
   QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
@@ -72,7 +72,7 @@ void TForm2::createControls() {
   LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
   LabeledEdit2->setGeometry(80, 112, 49, 21);
   // The field shows what is typed; OK refuses what is not a multiplier.
-  createEditLabel(QStringLiteral("Multiplier :"), LabeledEdit2);
+  createEditLabel(QStringLiteral("&Multiplier :"), LabeledEdit2);
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);
   Button1->setObjectName(QStringLiteral("Button1"));

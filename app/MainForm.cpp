@@ -114,7 +114,9 @@ void TForm1::createActions() {
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, handler);
   };
-  make(ExportFile1, "ExportFile1", QStringLiteral("&Export File..."), {}, &TForm1::ExportFile1Click);
+  // Ctrl+E exports; Ctrl+S stays free for a later Save.
+  make(ExportFile1, "ExportFile1", QStringLiteral("&Export File..."),
+       QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportFile1Click);
   make(PageSetup1, "PageSetup1", QStringLiteral("Page Set&up..."), {}, &TForm1::PageSetup1Click);
   make(Print1, "Print1", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
        &TForm1::Print1Click);
@@ -218,8 +220,23 @@ QPrinter& TForm1::Printer() {
     // The job's name from the start, so that the file name Page Setup
     // proposes is the one the job is written to.
     PrinterObject->setDocName(kPrintJobTitle);
+    // Without a printer, Qt prints to a PDF file: the name proposed is one
+    // that no file takes yet (Squarewise.pdf, Squarewise-2.pdf, ...), in
+    // the Documents folder, so that no file is replaced unasked.
+    if (PrinterObject->outputFormat() == QPrinter::PdfFormat &&
+        PrinterObject->outputFileName().isEmpty()) {
+      const QString folder = DocumentsFolder.isEmpty() ? QDir::homePath() : DocumentsFolder;
+      PrinterObject->setOutputFileName(UnusedFileName(folder, kPrintJobTitle, QStringLiteral("pdf")));
+    }
   }
   return *PrinterObject;
+}
+
+void TForm1::TellPrintedFile() {
+  if (!PrinterObject || PrinterObject->outputFormat() != QPrinter::PdfFormat) return;
+  StatusBar1->showMessage(QStringLiteral("Printed to \"%1\"")
+                              .arg(QDir::toNativeSeparators(PrinterObject->outputFileName())),
+                          15000);
 }
 
 void TForm1::RenewPrinter() {
@@ -455,7 +472,7 @@ struct SExportFilterFormat {
   const char* Suffix;
   const char* Format;
 };
-constexpr SExportFilterFormat kExportFilterFormats[] = {{"BMP", "BMP"}, {"png", "PNG"}, {"svg", "SVG"}};
+constexpr SExportFilterFormat kExportFilterFormats[] = {{"bmp", "BMP"}, {"png", "PNG"}, {"svg", "SVG"}};
 
 int ExportFilterIndex(const QString& nameFilter) {
   return std::max(0, int(TForm1::kExportFilters.indexOf(nameFilter)));
@@ -466,6 +483,17 @@ QByteArray TForm1::ExportFormat(const QString& path, const QString& nameFilter) 
   const QByteArray typed = SymbolFileFormatOfName(path);
   if (!typed.isEmpty()) return typed;
   return kExportFilterFormats[ExportFilterIndex(nameFilter)].Format;
+}
+
+QString TForm1::ExportFileName(const QString& path, const QString& nameFilter, bool& appended) {
+  appended = false;
+  if (!SymbolFileFormatOfName(path).isEmpty()) return path;
+  const QString suffix = QLatin1String(kExportFilterFormats[ExportFilterIndex(nameFilter)].Suffix);
+  const QString name = QFileInfo(path).fileName();
+  if (name.endsWith(u'.')) return path + suffix;
+  if (!name.contains(u'.')) return path + u'.' + suffix;
+  appended = true;
+  return path + u'.' + suffix;
 }
 
 double TForm1::ExportPixelsPerInch() const {
@@ -497,8 +525,30 @@ void TForm1::ExportFile1Click() {
   if (answer != QDialog::Accepted) return;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return;
-  ExportSymbol(chosen.first(),
-               ExportFormat(chosen.first(), dialog.selectedNameFilter()).constData());
+  bool appended = false;
+  const QString path = ExportFileName(chosen.first(), dialog.selectedNameFilter(), appended);
+  if (appended) {
+    // A typed extension of another kind of file: the filter's extension is
+    // added, after a question that says so; Cancel writes nothing.
+    QMessageBox ask(QMessageBox::Question, kCaption,
+                    QStringLiteral("Squarewise writes BMP, PNG and SVG files only, and \"%1\" "
+                                   "is none of them.\n\nSave the image as \"%2\"?")
+                        .arg(QFileInfo(chosen.first()).fileName(), QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    ask.button(QMessageBox::Yes)->setText(QStringLiteral("&Save"));
+    ask.setDefaultButton(QMessageBox::Yes);
+    if (ask.exec() != QMessageBox::Yes) return;
+    if (QFileInfo::exists(path)) {
+      // The dialog confirmed the name typed, not this one.
+      QMessageBox replace(QMessageBox::Question, kCaption,
+                          QStringLiteral("\"%1\" already exists.\n\nReplace it?")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QMessageBox::Yes | QMessageBox::No, this);
+      replace.setDefaultButton(QMessageBox::No);
+      if (replace.exec() != QMessageBox::Yes) return;
+    }
+  }
+  ExportSymbol(path, ExportFormat(path, dialog.selectedNameFilter()).constData());
 }
 
 bool TForm1::ExportSymbol(const QString& path, const char* format) {

@@ -94,6 +94,8 @@ public:
   // or output file, page, resolution, copies): for a printer that a failed
   // job left active, which would take no new choice.
   void RenewPrinter();
+  // After a job that printed to a file: the status bar names the file.
+  void TellPrintedFile();
   // The save dialog of the bitmap export, made on first use; it keeps the
   // last folder and file name for the rest of the run.
   QFileDialog& SaveDialog1();
@@ -104,6 +106,12 @@ public:
   // The image format ("BMP", "PNG", "SVG") of a file chosen in the save
   // dialog: the one its typed extension names, else the filter's.
   static QByteArray ExportFormat(const QString& path, const QString& nameFilter);
+  // The name a file chosen in the save dialog is written under: as typed
+  // when its extension names BMP, PNG or SVG; with the filter's extension in
+  // lower case added to a name without one; and with it added to a name
+  // of another extension ("code.jpg.png"), where appended is set so that
+  // the user is asked first.
+  static QString ExportFileName(const QString& path, const QString& nameFilter, bool& appended);
   // Pixels per inch recorded in exported files: MPI x Multiplier, so that a
   // file placed in a document at its recorded size prints as large as
   // Print prints the symbol; 0 (none recorded) when MPI is not above 0.

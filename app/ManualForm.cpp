@@ -29,7 +29,10 @@ TForm4::TForm4(QWidget* owner) : QDialog(owner) {
   Memo1->setReadOnly(true);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+  // The text takes the focus, and the arrows, PgUp, PgDn, Ctrl+Home and
+  // Ctrl+End move through it.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setFocusPolicy(Qt::StrongFocus);
   // Tab stops every eight average characters, as in a plain text control.
   Memo1->setTabStopDistance(QFontMetricsF(formFont).averageCharWidth() * 8);
   Memo1->setPlainText(ManualLines().join(u'\n'));
@@ -57,6 +60,7 @@ void TForm4::FormShow() {
   const int frame = frameGeometry().width() - geometry().width();
   resize(kOuterWidth - frame, height());
   CentreOnOwner();
+  Memo1->setFocus();
   WidthPending = frame == 0;
   // Some window managers frame the window without moving or resizing the
   // client: look for the frame a few times more, for two seconds at most.

@@ -86,31 +86,35 @@ void TForm3::createPositionButtons() {
 }
 
 void TForm3::createControls() {
-  LabeledEdit1 = createLabeledEdit("LabeledEdit1", QStringLiteral("Module/inch :"),
+  LabeledEdit1 = createLabeledEdit("LabeledEdit1", QStringLiteral("&Module/inch :"),
                                    QRect(288, 32, 57, 21), false);
-  Label1 = new QLabel(QStringLiteral("Offset :"), this);
+  LabeledEdit2 = createLabeledEdit("LabeledEdit2", QStringLiteral("&X [mm]"), QRect(288, 88, 57, 21),
+                                   true);
+  LabeledEdit3 = createLabeledEdit("LabeledEdit3", QStringLiteral("&Y [mm]"), QRect(360, 88, 57, 21),
+                                   true);
+  Label1 = new QLabel(QStringLiteral("O&ffset :"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(217, 91, 65, 21);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  LabeledEdit2 = createLabeledEdit("LabeledEdit2", QStringLiteral("X [mm]"), QRect(288, 88, 57, 21),
-                                   true);
-  LabeledEdit3 = createLabeledEdit("LabeledEdit3", QStringLiteral("Y [mm]"), QRect(360, 88, 57, 21),
-                                   true);
+  // Names the two offsets: its mnemonic goes to the first of them.
+  Label1->setBuddy(LabeledEdit2);
 
   createPositionButtons();
-  Label2 = new QLabel(QStringLiteral("Print position"), this);
+  Label2 = new QLabel(QStringLiteral("Print p&osition"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(48, 176, 105, 17);
   Label2->setAlignment(Qt::AlignCenter);
+  // Its mnemonic goes to the checked position button (FollowPosition).
+  Label2->setBuddy(RadioButton[4]);
 
-  Button1 = new QPushButton(QStringLiteral("Print"), this);
+  Button1 = new QPushButton(QStringLiteral("&Print"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(224, 160, 81, 33);
   Button1->setDefault(true);
   Button2 = new QPushButton(QStringLiteral("Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(328, 160, 81, 33);
-  Button3 = new QPushButton(QStringLiteral("Preview..."), this);
+  Button3 = new QPushButton(QStringLiteral("Pre&view..."), this);
   Button3->setObjectName(QStringLiteral("Button3"));
   Button3->setGeometry(224, 120, 81, 33);
   // Every button keeps Qt's auto-default of a dialog's buttons: a button
@@ -147,6 +151,7 @@ void TForm3::FormShow() {
   if (Owner->PrPosition >= 0 && Owner->PrPosition < kPrintPositions)
     RadioButton[Owner->PrPosition]->setChecked(true);
   SelectedPosition = Owner->PrPosition;
+  FollowPosition();
   LabeledEdit1->setText(FormatUserNumber(Owner->MPI));
   LabeledEdit2->setText(FormatUserNumber(Owner->PrOffsetX));
   LabeledEdit3->setText(FormatUserNumber(Owner->PrOffsetY));
@@ -155,6 +160,14 @@ void TForm3::FormShow() {
 
 void TForm3::RadioButton1Click(QRadioButton* sender) {
   SelectedPosition = sender->property("Tag").toInt();
+  FollowPosition();
+}
+
+void TForm3::FollowPosition() {
+  // The label's mnemonic focuses (and so clicks) the checked button, which
+  // leaves the chosen position as it is.
+  for (QRadioButton* button : RadioButton)
+    if (button->isChecked()) Label2->setBuddy(button);
 }
 
 bool TForm3::ReadEntries(SPrintEntries& entries) {
@@ -187,6 +200,9 @@ void TForm3::Button1Click() {
     return;
   }
 
+  // A PDF file that exists is replaced only when the user says so; the
+  // dialog stays open otherwise.
+  if (!ConfirmPrintFileReplaced(this, printer)) return;
   TWaitCursor hourglass;
   if (!PrintSymbolPage(printer, Owner->QRPattern.get(), entries, error)) {
     // A job that failed leaves the printer as it was before it, ready for
@@ -197,6 +213,7 @@ void TForm3::Button1Click() {
     return;
   }
   hourglass.Restore();
+  Owner->TellPrintedFile();
   JobCompleted(entries);
 }
 

@@ -62,6 +62,8 @@ private:
   // Writes entries back to the main window after a completed job and
   // closes the dialog.
   void JobCompleted(const SPrintEntries& entries);
+  // Makes the checked position button the buddy of "Print position".
+  void FollowPosition();
   void createControls();
   void createPositionButtons();
   QLineEdit* createLabeledEdit(const char* name, const QString& caption, const QRect& box,

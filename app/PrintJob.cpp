@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QLocale>
 #include <QPaintEngine>
 #include <QPainter>
@@ -146,6 +148,27 @@ bool PrintSymbolPage(QPrinter& printer, const TQRPattern* pattern, const SPrintE
   return true;
 }
 
+QString UnusedFileName(const QString& folder, const QString& base, const QString& extension) {
+  const QDir dir(folder);
+  QString name = dir.filePath(base + u'.' + extension);
+  for (int k = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++k)
+    name = dir.filePath(QStringLiteral("%1-%2.%3").arg(base).arg(k).arg(extension));
+  return name;
+}
+
+bool ConfirmPrintFileReplaced(QWidget* parent, const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+    return true;
+  const QString path = printer.outputFileName();
+  if (!QFileInfo::exists(path)) return true;
+  QMessageBox ask(QMessageBox::Question, QStringLiteral("Squarewise"),
+                  QStringLiteral("\"%1\" already exists.\n\nReplace it with the printed page?")
+                      .arg(QDir::toNativeSeparators(path)),
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  ask.setDefaultButton(QMessageBox::No);
+  return ask.exec() == QMessageBox::Yes;
+}
+
 bool RunPrintPreview(TForm1& owner, QWidget* parent, const SPrintEntries& entries) {
   QPrinter& printer = owner.Printer();
   const TQRPattern* pattern = owner.QRPattern.get();
@@ -178,5 +201,6 @@ bool RunPrintPreview(TForm1& owner, QWidget* parent, const SPrintEntries& entrie
     ShowMessage(parent, jobError);
     return false;
   }
+  if (printed) owner.TellPrintedFile();
   return printed;
 }

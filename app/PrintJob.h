@@ -57,6 +57,15 @@ void PaintPrintPage(QPainter& painter, const SPrintLayout& layout, const TQRPatt
 bool PrintSymbolPage(QPrinter& printer, const TQRPattern* pattern, const SPrintEntries& entries,
                      QString& error);
 
+// The usual rule for a proposed file name: folder/base.extension, or the
+// first of folder/base-2.extension, base-3, ... that no file takes.
+QString UnusedFileName(const QString& folder, const QString& base, const QString& extension);
+
+// Before a job on printer: true when it writes no file that exists, or the
+// user agreed to replace it; the question names the file, with No as the
+// default, as Export asks.
+bool ConfirmPrintFileReplaced(QWidget* parent, const QPrinter& printer);
+
 // Shows Qt's print preview over parent: the page of owner's symbol as
 // PrintSymbolPage prints it on owner's printer with entries as they stand.
 // Printing from the preview is that job on that printer. Returns true when

@@ -12,7 +12,9 @@
 #  5. a close request sent the moment the window is mapped ends the program
 #     and writes the settings;
 #  6. a refused OK in Set Data, Cancel and close leave the screen and the
-#     settings file as they were.
+#     settings file as they were;
+#  7. a text set through Set Data is saved when the program gets SIGTERM
+#     (a logout) or SIGHUP.
 #
 # Every wait is bounded: a program that does not show its window or does
 # not end fails the test with what did not happen, and leaves a screenshot
@@ -204,5 +206,29 @@ if command -v xdotool >/dev/null 2>&1; then
   echo "refused OK, Cancel: screen and settings file as before"
 else
   echo "xdotool not found: the refused OK step is skipped"
+fi
+
+# 7. The desktop session ends: a text set through Set Data, then SIGTERM (as
+#    a logout sends) or SIGHUP. The program saves as at a close and ends
+#    with status 0.
+if command -v xdotool >/dev/null 2>&1; then
+  for sig in TERM HUP; do
+    start "signal_$sig"
+    wait_window "the start for SIG$sig"
+    xdotool search --onlyvisible --name '^Squarewise$' windowfocus --sync
+    xdotool key --clearmodifiers alt+c s
+    "$xtool" wait Configuration 30 "$first" || fail "Alt+C, S opened no Configuration dialog (SIG$sig)"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "Saved at SIG$sig"
+    xdotool key Return
+    retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Configuration\$' | wc -l) -eq 0 ]" ||
+      fail "OK did not close the dialog (SIG$sig)"
+    retry 100 decode_screen "end_to_end_before_sig$sig.png" || fail "no symbol before SIG$sig"
+    [ "$(cat "$work/decoded")" = "Saved at SIG$sig" ] || fail "decoded '$(cat "$work/decoded")' before SIG$sig"
+    kill "-$sig" "$first"
+    wait_exit 30 "SIG$sig"
+    grep -q "^Saved at SIG$sig" "$settings" || fail "the text set before SIG$sig was not saved"
+    echo "SIG$sig: the text set through the dialog was saved"
+  done
 fi
 echo "PASS"

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -392,14 +394,14 @@ private slots:
       QCOMPARE(dialog.nameFilters(), QStringList({"Bitmap file (*.BMP)", "PNG image (*.png)",
                                                   "SVG image (*.svg)"}));
       QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Bitmap file (*.BMP)"));
-      QCOMPARE(dialog.defaultSuffix(), QStringLiteral("BMP"));
+      QCOMPARE(dialog.defaultSuffix(), QStringLiteral("bmp"));
       QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
       QCOMPARE(QDir(dialog.directory()).absolutePath(),
                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
       dialog.selectFile(bare);  // no extension: the default suffix is added
       static_cast<QDialog&>(dialog).accept();  // the Save button
     });
-    const QString path = bare + QStringLiteral(".BMP");
+    const QString path = bare + QStringLiteral(".bmp");
     QVERIFY(QFileInfo::exists(path));
     const QByteArray file = ReadFile(path);
     QCOMPARE(file.left(2), QByteArray("BM"));
@@ -433,30 +435,43 @@ private slots:
   // is kept and the filter's format written. Each file is read back: its
   // first bytes name the format, the resolution it records is MPI x
   // Multiplier, and zbarimg (and for SVG rsvg-convert first) reads it.
+  // Issue 19, item 6: typed name x filter -> the file written and its
+  // type, or nothing. Another extension gets the filter's added after a
+  // question (answered "answer"); no extension gets the filter's in lower
+  // case.
   void exportWritesTheFormatOfTheNameOrTheFilter_data() {
     QTest::addColumn<int>("filter");  // index in the dialog's list
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("written");  // empty: nothing
     QTest::addColumn<QString>("format");
-    QTest::newRow("BMP filter, no extension") << 0 << "symbol" << "symbol.BMP" << "BMP";
-    QTest::newRow("PNG filter, no extension") << 1 << "symbol" << "symbol.png" << "PNG";
-    QTest::newRow("SVG filter, no extension") << 2 << "symbol" << "symbol.svg" << "SVG";
-    QTest::newRow("BMP filter, code.png") << 0 << "code.png" << "code.png" << "PNG";
-    QTest::newRow("BMP filter, code.SVG") << 0 << "code.SVG" << "code.SVG" << "SVG";
-    QTest::newRow("PNG filter, code.Bmp") << 1 << "code.Bmp" << "code.Bmp" << "BMP";
-    QTest::newRow("SVG filter, code.PNG") << 2 << "code.PNG" << "code.PNG" << "PNG";
-    QTest::newRow("PNG filter, code.txt") << 1 << "code.txt" << "code.txt" << "PNG";
-    QTest::newRow("SVG filter, label.v2") << 2 << "label.v2" << "label.v2" << "SVG";
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("BMP filter, no extension") << 0 << "symbol" << "symbol.bmp" << "BMP" << false << false;
+    QTest::newRow("BMP filter, noext") << 0 << "noext" << "noext.bmp" << "BMP" << false << false;
+    QTest::newRow("PNG filter, no extension") << 1 << "symbol" << "symbol.png" << "PNG" << false << false;
+    QTest::newRow("SVG filter, no extension") << 2 << "symbol" << "symbol.svg" << "SVG" << false << false;
+    QTest::newRow("BMP filter, code.png") << 0 << "code.png" << "code.png" << "PNG" << false << false;
+    QTest::newRow("BMP filter, code.SVG") << 0 << "code.SVG" << "code.SVG" << "SVG" << false << false;
+    QTest::newRow("PNG filter, code.Bmp") << 1 << "code.Bmp" << "code.Bmp" << "BMP" << false << false;
+    QTest::newRow("SVG filter, code.PNG") << 2 << "code.PNG" << "code.PNG" << "PNG" << false << false;
+    QTest::newRow("PNG filter, code.jpg, Save") << 1 << "code.jpg" << "code.jpg.png" << "PNG" << true << true;
+    QTest::newRow("BMP filter, code.jpg, Save") << 0 << "code.jpg" << "code.jpg.bmp" << "BMP" << true << true;
+    QTest::newRow("PNG filter, code.txt, Save") << 1 << "code.txt" << "code.txt.png" << "PNG" << true << true;
+    QTest::newRow("SVG filter, label.v2, Save") << 2 << "label.v2" << "label.v2.svg" << "SVG" << true << true;
+    QTest::newRow("BMP filter, dots.v2, Cancel") << 0 << "dots.v2" << "" << "" << true << false;
+    QTest::newRow("PNG filter, code.jpg, Cancel") << 1 << "code.jpg" << "" << "" << true << false;
   }
   void exportWritesTheFormatOfTheNameOrTheFilter() {
     QFETCH(int, filter);
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QFETCH(QString, format);
+    QFETCH(bool, asked);
+    QFETCH(bool, answer);
     Start();
     Encode("HELLO WORLD", 2, 4, 3);
     Main->MPI = 100.0;  // 300 pixels per inch at multiplier 3
-    TMessageWatcher messages;
+    TMessageWatcher messages(answer ? QMessageBox::Yes : QMessageBox::Cancel);
     Export([&](QFileDialog& dialog) {
       dialog.setDirectory(Folder->path());
       auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
@@ -469,7 +484,17 @@ private slots:
       name->setText(typed);
       static_cast<QDialog&>(dialog).accept();  // the Save button
     });
-    QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
+    if (asked) {
+      QCOMPARE(messages.Texts.size(), 1);
+      QVERIFY2(messages.Texts[0].contains(typed + "." + QStringLiteral("bmp png svg").split(' ')[filter]),
+               qPrintable(messages.Texts[0]));
+    } else {
+      QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
+    }
+    if (written.isEmpty()) {
+      QCOMPARE(QDir(Folder->path()).entryList(QDir::Files), QStringList());
+      return;
+    }
     QCOMPARE(QDir(Folder->path()).entryList(QDir::Files), QStringList{written});
     const QString path = Folder->filePath(written);
     const QByteArray bytes = ReadFile(path);
@@ -664,6 +689,42 @@ private slots:
     });
     QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "RadioButton7",
                                  "Button3", "Button1", "Button2", "LabeledEdit1"}));
+  }
+
+  // Issue 19, item 8: each label of the print dialog names its field with
+  // a mnemonic; "Print position" goes to the checked position, leaving it.
+  void printDialogMnemonicsFocusTheirFields() {
+    Start();
+    Main->PrPosition = 6;
+    QStringList missing;
+    Print([&](TForm3& dialog) {
+      struct SKey {
+        Qt::Key Key;
+        QWidget* Field;
+      } keys[] = {{Qt::Key_M, dialog.LabeledEdit1}, {Qt::Key_F, dialog.LabeledEdit2},
+                  {Qt::Key_X, dialog.LabeledEdit2}, {Qt::Key_Y, dialog.LabeledEdit3},
+                  {Qt::Key_O, dialog.RadioButton[6]}};
+      dialog.activateWindow();
+      QTRY_VERIFY(dialog.isActiveWindow());
+      for (const SKey& key : keys) {
+        dialog.LabeledEdit3->setFocus();
+        if (key.Field == dialog.LabeledEdit3) dialog.LabeledEdit1->setFocus();
+        QTest::keyClick(&dialog, key.Key, Qt::AltModifier);
+        if (QApplication::focusWidget() != key.Field)
+          missing << QStringLiteral("Alt+%1 focused %2").arg(QKeySequence(key.Key).toString())
+                         .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                          : QStringLiteral("nothing"));
+      }
+      QTest::qWait(300);  // the label's animated click ends
+      if (!dialog.RadioButton[6]->isChecked() || dialog.SelectedPosition != 6)
+        missing << "the position changed";
+      for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().contains(u'&') || !label->buddy()) missing << label->text();
+      QCOMPARE(dialog.Button1->text(), QStringLiteral("&Print"));
+      QCOMPARE(dialog.Button3->text(), QStringLiteral("Pre&view..."));
+      dialog.reject();
+    });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join("; ")));
   }
 
   void refusedEntriesKeepTheDialogOpen_data() {
@@ -1162,6 +1223,53 @@ private slots:
     QCOMPARE(Main->Printer().printerState(), QPrinter::Idle);
     QVERIFY(!QFileInfo::exists(typed));
     QCOMPARE(QDir(Folder->path()).entryList(QDir::Files), QStringList());
+  }
+
+  // Issue 19, item 5: an existing PDF is replaced only after a question
+  // whose default is No; declined, the file is kept and the dialog stays
+  // open; after printing, the status bar names the file.
+  void existingPdfIsKeptWhenTheUserDeclines() {
+    Start();
+    const QString pdf = Folder->filePath("Squarewise.pdf");
+    WriteFile(pdf, "the user's own PDF");
+    UsePdfPrinter(pdf);
+    bool stayedOpen = false;
+    {
+      TMessageWatcher messages(QMessageBox::No);
+      Print([&](TForm3& dialog) {
+        dialog.LabeledEdit1->setText("100");
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        stayedOpen = dialog.isVisible();
+        if (stayedOpen) dialog.reject();
+      });
+      QCOMPARE(messages.Texts.size(), 1);
+      QVERIFY2(messages.Texts[0].contains(QDir::toNativeSeparators(pdf)), qPrintable(messages.Texts[0]));
+    }
+    QVERIFY(stayedOpen);
+    QCOMPARE(ReadFile(pdf), QByteArray("the user's own PDF"));
+    QCOMPARE(Main->MPI, 72.0);
+    {
+      TMessageWatcher messages(QMessageBox::Yes);
+      Print([&](TForm3& dialog) {
+        dialog.LabeledEdit1->setText("100");
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();
+      });
+      QCOMPARE(messages.Texts.size(), 1);
+    }
+    QVERIFY(ReadFile(pdf).startsWith("%PDF"));
+    QCOMPARE(Main->MPI, 100.0);
+    QVERIFY2(Main->StatusBar1->currentMessage().contains(QDir::toNativeSeparators(pdf)),
+             qPrintable(Main->StatusBar1->currentMessage()));
+  }
+
+  void proposedPdfNameIsUnused() {
+    QTemporaryDir dir;
+    QCOMPARE(UnusedFileName(dir.path(), "Squarewise", "pdf"), dir.filePath("Squarewise.pdf"));
+    WriteFile(dir.filePath("Squarewise.pdf"), "1");
+    QCOMPARE(UnusedFileName(dir.path(), "Squarewise", "pdf"), dir.filePath("Squarewise-2.pdf"));
+    WriteFile(dir.filePath("Squarewise-2.pdf"), "2");
+    QCOMPARE(UnusedFileName(dir.path(), "Squarewise", "pdf"), dir.filePath("Squarewise-3.pdf"));
   }
 
   // A density the layout refuses opens no preview; the message is Print's.

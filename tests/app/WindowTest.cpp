@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStandardPaths>
@@ -149,7 +150,7 @@ private slots:
       mnemonics.append(mnemonic(menuAction) + u':' + letters.join(u','));
     }
     QCOMPARE(seen, (QStringList{
-                       "File:Export File...|,-,Page Setup...|,Print...|Ctrl+P,Print Preview...|,-,Exit|Ctrl+Q",
+                       "File:Export File...|Ctrl+E,-,Page Setup...|,Print...|Ctrl+P,Print Preview...|,-,Exit|Ctrl+Q",
                        "Edit:Copy|Ctrl+C",
                        "Configure:Set Data...|,Information|",
                        "Help:Manual|,Version|"}));
@@ -960,6 +961,72 @@ private slots:
     Main->ReadManual1Click();
     QVERIFY(manual->isVisible());
     QVERIFY2(centred(), qPrintable(offCentre()));
+  }
+
+  // Issue 19, item 8: the manual's text has the focus when it is shown and
+  // scrolls by the keys.
+  void manualScrollsByKeys() {
+    Start();
+    Main->ReadManual1Click();
+    TForm4* manual = Form4;
+    QVERIFY(QTest::qWaitForWindowExposed(manual));
+    manual->resize(manual->width(), 150);
+    QApplication::processEvents();
+    QScrollBar* bar = manual->Memo1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(manual->Memo1));
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(manual->Memo1, Qt::Key_PageDown);
+    QVERIFY(bar->value() > 0);
+    const int afterPage = bar->value();
+    QTest::keyClick(manual->Memo1, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(manual->Memo1->textCursor().atEnd());
+    QVERIFY2(bar->value() >= bar->maximum() - 1, qPrintable(QString::number(bar->value())));
+    QTest::keyClick(manual->Memo1, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    for (int i = 0; i < 40; ++i) QTest::keyClick(manual->Memo1, Qt::Key_Down);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(afterPage > 0);
+  }
+
+  // Every label of the data entry dialog names its field with a mnemonic,
+  // and Alt with its letter focuses the field.
+  void dataDialogMnemonicsFocusTheirFields() {
+    Start();
+    QStringList missing;
+    SetData([&](TForm2& dialog) {
+      QList<QPair<QString, QWidget*>> expected = {
+          {"&Data :", dialog.LabeledEdit1}, {"&Multiplier :", dialog.LabeledEdit2}};
+      for (auto [caption, field] : expected) {
+        QLabel* label = nullptr;
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+          if (l->text() == caption) label = l;
+        if (!label || label->buddy() != field) {
+          missing << caption;
+          continue;
+        }
+      }
+      // Each mnemonic, from another field.
+      struct SKey {
+        Qt::Key Key;
+        QWidget* Field;
+      } keys[] = {{Qt::Key_D, dialog.LabeledEdit1},
+                  {Qt::Key_M, dialog.LabeledEdit2},
+                  {Qt::Key_V, dialog.ComboBox1},
+                  {Qt::Key_Q, dialog.RadioButton2}};
+      dialog.activateWindow();
+      QTRY_VERIFY(dialog.isActiveWindow());
+      for (const SKey& key : keys) {
+        dialog.Button2->setFocus();
+        QTest::keyClick(&dialog, key.Key, Qt::AltModifier);
+        if (QApplication::focusWidget() != key.Field)
+          missing << QStringLiteral("Alt+%1 focused %2").arg(QKeySequence(key.Key).toString())
+                         .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                          : QStringLiteral("nothing"));
+      }
+      dialog.reject();
+    });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join("; ")));
   }
 
   void manualIsOneModelessWindowOnTop() {
