@@ -202,6 +202,8 @@ void TForm3::Button1Click() {
 
   // A PDF file that exists is replaced only when the user says so; the
   // dialog stays open otherwise.
+  // A symbol that would be cut is printed only when the user says so.
+  if (!ConfirmSymbolFitsPage(this, printer, Owner->QRPattern.get(), entries)) return;
   if (!ConfirmPrintFileReplaced(this, printer)) return;
   TWaitCursor hourglass;
   if (!PrintSymbolPage(printer, Owner->QRPattern.get(), entries, error)) {

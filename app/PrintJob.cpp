@@ -1,5 +1,6 @@
 #include "PrintJob.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStringList>
 
 #include "MainForm.h"
 #include "QRPattern.h"
@@ -148,6 +151,43 @@ bool PrintSymbolPage(QPrinter& printer, const TQRPattern* pattern, const SPrintE
   return true;
 }
 
+QString OverhangText(const SPageOverhang& o) {
+  if (!o.Any()) return QString();
+  QStringList edges;
+  const double largest = std::max({o.Left, o.Top, o.Right, o.Bottom});
+  if (o.Left > 0.0) edges << QStringLiteral("left");
+  if (o.Top > 0.0) edges << QStringLiteral("top");
+  if (o.Right > 0.0) edges << QStringLiteral("right");
+  if (o.Bottom > 0.0) edges << QStringLiteral("bottom");
+  const QString last = edges.takeLast();
+  const QString where = edges.isEmpty() ? last : edges.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  // Tenths of a millimetre, rounded up, so that a cut is never told as 0.
+  const double shown = std::ceil(largest * 10.0) / 10.0;
+  return QStringLiteral("The symbol would be cut by %1%2 mm at the %3 edge%4 of the page.")
+      .arg(edges.isEmpty() ? QString() : QStringLiteral("up to "))
+      .arg(FormatUserNumber(shown))
+      .arg(where)
+      .arg(edges.isEmpty() ? QString() : QStringLiteral("s"));
+}
+
+bool ConfirmSymbolFitsPage(QWidget* parent, const QPrinter& printer, const TQRPattern* pattern,
+                           const SPrintEntries& entries) {
+  const SPrintRequest request = PrintRequestFor(printer, pattern, entries);
+  SPrintLayout layout;
+  if (ComputePrintLayout(request, layout) != TPrintLayoutResult::Ok) return true;  // refused later
+  const QString text = OverhangText(PrintOverhang(request, layout));
+  if (text.isEmpty()) return true;
+  QMessageBox ask(QMessageBox::Warning, QStringLiteral("Squarewise"),
+                  text + QStringLiteral("\n\nChange the module density, the position or the "
+                                        "offsets, or print anyway?"),
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  ask.button(QMessageBox::Yes)->setText(QStringLiteral("&Print anyway"));
+  ask.button(QMessageBox::No)->setText(QStringLiteral("&Go back"));
+  ask.setDefaultButton(QMessageBox::No);
+  ask.setEscapeButton(QMessageBox::No);
+  return ask.exec() == QMessageBox::Yes;
+}
+
 QString UnusedFileName(const QString& folder, const QString& base, const QString& extension) {
   const QDir dir(folder);
   QString name = dir.filePath(base + u'.' + extension);
@@ -179,6 +219,7 @@ bool RunPrintPreview(TForm1& owner, QWidget* parent, const SPrintEntries& entrie
     return false;
   }
 
+  if (!ConfirmSymbolFitsPage(parent, printer, pattern, entries)) return false;
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
   dialog.setWindowTitle(QStringLiteral("Print Preview"));

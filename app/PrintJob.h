@@ -57,6 +57,17 @@ void PaintPrintPage(QPainter& painter, const SPrintLayout& layout, const TQRPatt
 bool PrintSymbolPage(QPrinter& printer, const TQRPattern* pattern, const SPrintEntries& entries,
                      QString& error);
 
+// The words for a symbol that would be cut: "The symbol would be cut by
+// 5.8 mm at the right and bottom edges ..." (the largest amount, and each
+// edge); empty when it fits the printable page.
+QString OverhangText(const SPageOverhang& overhang);
+
+// Before a job or a preview: true when the symbol with its quiet zone fits
+// the printable page of printer, or the user chose to print anyway; the
+// question says how much and where, with "Go back" as the default.
+bool ConfirmSymbolFitsPage(QWidget* parent, const QPrinter& printer, const TQRPattern* pattern,
+                           const SPrintEntries& entries);
+
 // The usual rule for a proposed file name: folder/base.extension, or the
 // first of folder/base-2.extension, base-3, ... that no file takes.
 QString UnusedFileName(const QString& folder, const QString& base, const QString& extension);

@@ -102,6 +102,23 @@ std::vector<SDotRect> DarkModuleDotRects(const SPrintLayout& layout, const TQRPa
   return rects;
 }
 
+SPageOverhang PrintOverhang(const SPrintRequest& request, const SPrintLayout& layout) {
+  SPageOverhang overhang;
+  if (request.ResolutionX <= 0 || request.ResolutionY <= 0) return overhang;
+  const double x0 = double(layout.Left) + layout.OffsetX;
+  const double y0 = double(layout.Top) + layout.OffsetY;
+  const double x1 = x0 + layout.Width;
+  const double y1 = y0 + layout.Height;
+  auto mm = [](double dots, int resolution) {
+    return dots > 0.0 ? dots / resolution * kMillimetresPerInch : 0.0;
+  };
+  overhang.Left = mm(-x0, request.ResolutionX);
+  overhang.Top = mm(-y0, request.ResolutionY);
+  overhang.Right = mm(x1 - request.PageWidth, request.ResolutionX);
+  overhang.Bottom = mm(y1 - request.PageHeight, request.ResolutionY);
+  return overhang;
+}
+
 double MaxPrintDensity(int resolutionX, int resolutionY) {
   return double(std::min(resolutionX, resolutionY));
 }

@@ -75,5 +75,14 @@ SDotRect ModuleDotRect(const SPrintLayout& layout, int row, int column);
 // row; none while the encoder holds no complete symbol.
 std::vector<SDotRect> DarkModuleDotRects(const SPrintLayout& layout, const TQRPattern& pattern);
 
+// How far the symbol with its quiet zone would fall outside the printable
+// page, in millimetres at each edge; 0 where it lies inside.
+struct SPageOverhang {
+  double Left = 0.0, Top = 0.0, Right = 0.0, Bottom = 0.0;
+  bool Any() const { return Left > 0.0 || Top > 0.0 || Right > 0.0 || Bottom > 0.0; }
+  bool operator==(const SPageOverhang&) const = default;
+};
+SPageOverhang PrintOverhang(const SPrintRequest& request, const SPrintLayout& layout);
+
 // The largest density whose modules are still one dot or more on both axes.
 double MaxPrintDensity(int resolutionX, int resolutionY);

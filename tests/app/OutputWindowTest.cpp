@@ -1272,6 +1272,46 @@ private slots:
     QCOMPARE(UnusedFileName(dir.path(), "Squarewise", "pdf"), dir.filePath("Squarewise-3.pdf"));
   }
 
+  // Issue 19, item 4: a symbol that would be cut asks first, saying how
+  // much and where; going back (the default) prints nothing and keeps the
+  // dialog open; "Print anyway" prints. The words come from OverhangText.
+  void symbolOffThePageAsksBeforePrinting() {
+    Start();
+    const QString pdf = Folder->filePath("cut.pdf");
+    UsePdfPrinter(pdf);
+    auto print = [&](QMessageBox::StandardButton answer, QStringList& texts, bool& stayedOpen) {
+      TMessageWatcher messages(answer);
+      Print([&](TForm3& dialog) {
+        QTest::mouseClick(dialog.RadioButton[8], Qt::LeftButton);
+        dialog.LabeledEdit1->setText("150");
+        dialog.LabeledEdit2->setText("10");
+        dialog.LabeledEdit3->setText("10");
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        stayedOpen = dialog.isVisible();
+        if (stayedOpen) dialog.reject();
+      });
+      texts = messages.Texts;
+    };
+    QStringList texts;
+    bool stayedOpen = false;
+    print(QMessageBox::No, texts, stayedOpen);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains("cut by up to 10 mm at the right and bottom edges"), qPrintable(texts[0]));
+    QVERIFY(stayedOpen);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(Main->MPI, 72.0);
+    print(QMessageBox::Yes, texts, stayedOpen);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(!stayedOpen);
+    QVERIFY(QFileInfo::exists(pdf));
+    QCOMPARE(Main->MPI, 150.0);
+    // The preview asks the same before it opens.
+    TMessageWatcher messages(QMessageBox::No);
+    Main->PrintPreview1->trigger();
+    QCOMPARE(messages.Texts.size(), 1);
+    QVERIFY(messages.Texts[0].contains("would be cut"));
+  }
+
   // A density the layout refuses opens no preview; the message is Print's.
   void refusedDensityOpensNoPreview() {
     Start();

@@ -279,3 +279,68 @@ TEST(PrintLayout, LargestDensityIsOneDotAModuleOnTheCoarserAxis) {
 }
 
 }  // namespace
+
+// Issue 19, item 4: how far the symbol with its quiet zone falls outside
+// the printable page, per edge in millimetres, for (density, position,
+// offsets, paper); and the words for it.
+struct SOverhangCase {
+  const char* Name;
+  double Density;
+  int Position;
+  double OffsetX, OffsetY;
+  int PageWidth, PageHeight;  // printable page at 600 dpi
+  int ModuleCount;
+  SPageOverhang Expected;
+};
+
+class PrintOverhangs : public testing::TestWithParam<SOverhangCase> {};
+
+TEST_P(PrintOverhangs, PerEdge) {
+  const SOverhangCase& c = GetParam();
+  SPrintRequest request;
+  request.ResolutionX = request.ResolutionY = 600;
+  request.PageWidth = c.PageWidth;
+  request.PageHeight = c.PageHeight;
+  request.ModuleCount = c.ModuleCount;
+  request.Density = c.Density;
+  request.Position = c.Position;
+  request.OffsetX = c.OffsetX;
+  request.OffsetY = c.OffsetY;
+  SPrintLayout layout;
+  ASSERT_EQ(ComputePrintLayout(request, layout), TPrintLayoutResult::Ok);
+  const SPageOverhang o = PrintOverhang(request, layout);
+  EXPECT_NEAR(o.Left, c.Expected.Left, 0.05);
+  EXPECT_NEAR(o.Top, c.Expected.Top, 0.05);
+  EXPECT_NEAR(o.Right, c.Expected.Right, 0.05);
+  EXPECT_NEAR(o.Bottom, c.Expected.Bottom, 0.05);
+  EXPECT_EQ(o.Any(), c.Expected.Any());
+}
+
+// A4 printable at 600 dpi with 4 mm margins: 202 x 289 mm, 4771 x 6826 dots.
+constexpr int kA4W = 4771, kA4H = 6826;
+// Letter without margins at 600 dpi.
+constexpr int kLetterW = 5100, kLetterH = 6600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, PrintOverhangs,
+    testing::Values(
+        SOverhangCase{"FitsCentred", 72.0, 4, 0, 0, kA4W, kA4H, 21, {}},
+        SOverhangCase{"FitsFlushBottomRight", 72.0, 8, 0, 0, kA4W, kA4H, 21, {}},
+        // 150 modules/inch at the bottom right, +10/+10 mm: 10 mm (236
+        // dots, truncated) beyond the right and bottom edges.
+        SOverhangCase{"BottomRightPlusTen", 150.0, 8, 10, 10, kA4W, kA4H, 21,
+                      {0, 0, 236 / 600.0 * 25.4, 236 / 600.0 * 25.4}},
+        // Version 17 (85 modules, 93 with the quiet zone) at 10 modules/inch
+        // is 236.2 mm a side: centred on A4 it is cut left, right, and (at
+        // 289 mm printable) not at the top or bottom.
+        SOverhangCase{"Version17At10OnA4", 10.0, 4, 0, 0, kA4W, kA4H, 85,
+                      {(5580 - kA4W) / 2 / 600.0 * 25.4, 0, (5580 - kA4W - (5580 - kA4W) / 2) / 600.0 * 25.4, 0}},
+        SOverhangCase{"TopLeftMinusOne", 72.0, 0, -1, -1, kLetterW, kLetterH, 21,
+                      {23 / 600.0 * 25.4, 23 / 600.0 * 25.4, 0, 0}},
+        // 0.001 modules/inch: a module of 1000 inches; centred, every edge
+        // is cut by far.
+        SOverhangCase{"Density0001", 0.001, 4, 0, 0, kLetterW, kLetterH, 21,
+                      {(17400000 - kLetterW) / 2 / 600.0 * 25.4, (17400000 - kLetterH) / 2 / 600.0 * 25.4,
+                       (17400000 - kLetterW - (17400000 - kLetterW) / 2) / 600.0 * 25.4,
+                       (17400000 - kLetterH - (17400000 - kLetterH) / 2) / 600.0 * 25.4}}),
+    [](const testing::TestParamInfo<SOverhangCase>& info) { return info.param.Name; });
