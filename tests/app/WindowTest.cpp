@@ -879,6 +879,8 @@ private slots:
 
 // The clipboard, export and print tests (OutputWindowTest.cpp).
 int RunOutputTests(int argc, char** argv);
+// The data entry dialog's encoding choices (EncodingWindowTest.cpp).
+int RunEncodingTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   // A private home, Documents, configuration and runtime folder, and the
@@ -904,6 +906,7 @@ int main(int argc, char** argv) {
   TestWindows windows;
   status |= QTest::qExec(&windows, argc, argv);
   status |= RunOutputTests(argc, argv);
+  status |= RunEncodingTests(argc, argv);
   TestSingleInstance singleInstance;
   status |= QTest::qExec(&singleInstance, argc, argv);
   return status;

@@ -103,6 +103,35 @@ inline bool AllWhite(const QImage& image) {
 class TMessageWatcher : public QObject {
 public:
   explicit TMessageWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    Watch([answer](QMessageBox* box) {
+      if (QAbstractButton* button = box->button(answer))
+        button->click();
+      else
+        box->done(answer);
+    });
+  }
+  // Clicks the button captioned caption (mnemonic ampersands aside); a box
+  // without one is closed as by Esc, and its text recorded all the same.
+  explicit TMessageWatcher(const QString& caption) {
+    Watch([caption](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (QString(button->text()).remove(u'&') == caption) {
+          button->click();
+          return;
+        }
+      }
+      box->reject();
+    });
+  }
+  QStringList Texts;
+  QList<bool> UnderWaitCursor;
+  QList<QStringList> Buttons;  // the captions of each box's buttons, in the box's order
+
+private:
+  QTimer Timer;
+  QList<QObject*> Answered;
+
+  void Watch(std::function<void(QMessageBox*)> answer) {
     connect(&Timer, &QTimer::timeout, this, [this, answer] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
@@ -110,24 +139,16 @@ public:
           Answered.append(box);
           Texts.append(box->text());
           UnderWaitCursor.append(QApplication::overrideCursor() != nullptr);
+          QStringList captions;
+          for (QAbstractButton* button : box->buttons()) captions.append(QString(button->text()).remove(u'&'));
+          Buttons.append(captions);
           // A click, so that the static functions report the button.
-          QTimer::singleShot(0, box, [box, answer] {
-            if (QAbstractButton* button = box->button(answer))
-              button->click();
-            else
-              box->done(answer);
-          });
+          QTimer::singleShot(0, box, [box, answer] { answer(box); });
         }
       }
     });
     Timer.start(10);
   }
-  QStringList Texts;
-  QList<bool> UnderWaitCursor;
-
-private:
-  QTimer Timer;
-  QList<QObject*> Answered;
 };
 
 // Runs action once the next modal dialog's event loop is running. A check
