@@ -200,16 +200,18 @@ private slots:
     Main->ECQuality = 3;
     QStringList order;
     SetData([&](TForm2& dialog) {
-      order = TabWalk(dialog, 7);
+      order = TabWalk(dialog, 9);
       dialog.reject();
     });
-    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "LabeledEdit2",
-                                 "Button1", "Button2", "LabeledEdit1"}));
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "ComboBox2",
+                                 "LabeledEdit2", "CheckBox1", "Button1", "Button2",
+                                 "LabeledEdit1"}));
   }
 
-  // Characters the code page cannot hold: the symbol holds "?" for each,
-  // and the status bar says how many and which code page for as long as
-  // that symbol is shown, after OK and after a start from the settings.
+  // Characters the code page cannot hold, kept as "?" when OK asks: the
+  // symbol holds "?" for each, and the status bar says how many and which
+  // code page for as long as that symbol is shown, after OK and after a
+  // start from the settings.
   void replacedCharactersAreTold_data() {
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QString>("text");
@@ -229,13 +231,13 @@ private slots:
     Main->CodePage = codePage;
     Main->QRPattern->SetCodePage(codePage);
     QVERIFY(Main->StatusReplacements->text().isEmpty());
-    TMessageWatcher messages;
+    TMessageWatcher messages(QStringLiteral("Keep \"?\""));
     SetData([&](TForm2& dialog) {
       dialog.LabeledEdit1->setText(text);
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
     QVERIFY(!Form2);
-    QVERIFY(messages.Texts.isEmpty());
+    QCOMPARE(messages.Texts.size(), told.isEmpty() ? 0 : 1);
     QCOMPARE(Main->StatusReplacements->text(), told);
     QVERIFY(Main->StatusReplacements->isVisible());
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
@@ -412,7 +414,7 @@ private slots:
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Configuration"));
-    QCOMPARE(dialog.size(), QSize(473, 198));
+    QCOMPARE(dialog.size(), QSize(770, 198));
     QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("abc"));
     QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("7"));
     QCOMPARE(dialog.ComboBox1->count(), 41);
