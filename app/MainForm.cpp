@@ -202,7 +202,9 @@ QString TForm1::SettingsFilePath() const {
   return DocumentsFolder + QStringLiteral("/Squarewise/config.txt");
 }
 
-std::unique_ptr<TQRPattern> TForm1::NewEncoder() const { return NewEncoder(Utf8WithEci, MixedModes); }
+std::unique_ptr<TQRPattern> TForm1::NewEncoder() const {
+  return NewEncoder(Utf8WithEci, MixedModes);
+}
 
 std::unique_ptr<TQRPattern> TForm1::NewEncoder(bool utf8WithEci, bool mixedModes) const {
   auto encoder = std::make_unique<TQRPattern>();

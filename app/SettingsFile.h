@@ -36,8 +36,8 @@ struct SSettings {
 // The whole file as savefile writes it: byte order mark, eleven lines (more
 // when Data holds line breaks, which are written as they stand; then
 // "$CODEPAGE,65001" and "$SEGMENTS,OPTIMAL" for the choices that are not at
-// their defaults), each ended by CR LF. Numbers never depend on the user's locale: "%15.8E" always has
-// a point. ParseSettingsFile reads every text back byte for byte.
+// their defaults), each ended by CR LF. Numbers never depend on the user's
+// locale: "%15.8E" always has a point. ParseSettingsFile reads every text back byte for byte.
 QByteArray FormatSettingsFile(const SSettings& settings, int versionInfo);
 
 // Reads a file's bytes into settings. A file whose first key is not

@@ -4,8 +4,6 @@
 // (golden hashes); the character set and mixed modes choices reach every
 // encoder the window makes, the settings file, the information window and
 // the outputs; the question before characters become "?".
-#include <memory>
-
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,10 +11,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "DataEntryForm.h"
 #include "InformationForm.h"
@@ -41,15 +39,6 @@ QByteArray WithVersion1000000(QByteArray file) {
   return file.replace(ours, "$SQUAREWISE,01000000");
 }
 
-// What zbarimg, an independent decoder, reads from an image file: the raw
-// bytes, or empty when it finds no symbol.
-QByteArray Zbar(const QString& path) {
-  QProcess zbar;
-  zbar.start(QStringLiteral("zbarimg"), {"--raw", "-q", "-Sbinary", path});
-  if (!zbar.waitForFinished(60000) || zbar.exitCode() != 0) return QByteArray();
-  return zbar.readAllStandardOutput();
-}
-
 // The key lines after "$PROFFSETY" of a settings file.
 QByteArrayList LinesAfterTheOffsets(const QByteArray& file) {
   QByteArrayList lines = file.split('\n');
@@ -72,14 +61,7 @@ private:
   // A shown main window started from the settings file given (none when
   // empty), with the system's code page taken as codePage.
   void Start(int codePage, const QByteArray& settingsFile = QByteArray()) {
-    QFile::remove(SettingsPath());
-    if (!settingsFile.isEmpty()) WriteFile(SettingsPath(), settingsFile);
-    Main = std::make_unique<TForm1>();
-    Main->CodePage = codePage;
-    Form1 = Main.get();
-    Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
-    QVERIFY(Main->QRPattern);
+    StartMainWindow(Main, codePage, settingsFile);
     Folder = std::make_unique<QTemporaryDir>();
     QVERIFY(Folder->isValid());
   }
@@ -96,13 +78,7 @@ private:
   }
 
   // Opens "Set Data..." and runs fill on the shown dialog.
-  void SetData(std::function<void(TForm2&)> fill) {
-    WhenModal([fill] {
-      QVERIFY(Form2 && Form2->isVisible());
-      fill(*Form2);
-    });
-    Main->SetData1Click();
-  }
+  void SetData(std::function<void(TForm2&)> fill) { RunSetData(*Main, fill); }
 
   // Exports the shown symbol as BMP, PNG and SVG files and copies it; the
   // short hashes of the three files (empty for a file not written).
@@ -119,9 +95,7 @@ private:
 
 private slots:
   void cleanup() {
-    if (Main) Main->close();
-    Main.reset();
-    Form1 = nullptr;
+    CloseMainWindow(Main);
     Folder.reset();
   }
 
@@ -139,24 +113,30 @@ private slots:
     QTest::addColumn<QByteArray>("png");
     QTest::addColumn<QByteArray>("svg");
     QTest::addColumn<QByteArray>("settings");
-    QTest::newRow("default text, byte mode") << 1252 << "Squarewise" << 0 << 2 << "2"
-        << QByteArray("76f2baf5e484ad5a") << QByteArray("798abeed67f3e63a")
-        << QByteArray("23f282256a94ee32") << QByteArray("3143f539acaeb431");
-    QTest::newRow("alphanumeric, version 3-H") << 1252 << "HELLO WORLD 0123456789" << 3 << 4 << "3"
-        << QByteArray("63e62024fd8b93af") << QByteArray("71a5ced6977c6525")
-        << QByteArray("822b0f9ffde1d312") << QByteArray("3f0c93f617ac415f");
-    QTest::newRow("address and digits, L") << 1252 << "https://example.com/t?id=012345678901234567890123456789"
-        << 0 << 1 << "2" << QByteArray("9bb9e9c1fa1eb348") << QByteArray("0b4be2c8bd1a256f")
+    QTest::newRow("default text, byte mode")
+        << 1252 << "Squarewise" << 0 << 2 << "2" << QByteArray("76f2baf5e484ad5a")
+        << QByteArray("798abeed67f3e63a") << QByteArray("23f282256a94ee32")
+        << QByteArray("3143f539acaeb431");
+    QTest::newRow("alphanumeric, version 3-H")
+        << 1252 << "HELLO WORLD 0123456789" << 3 << 4 << "3" << QByteArray("63e62024fd8b93af")
+        << QByteArray("71a5ced6977c6525") << QByteArray("822b0f9ffde1d312")
+        << QByteArray("3f0c93f617ac415f");
+    QTest::newRow("address and digits, L")
+        << 1252 << "https://example.com/t?id=012345678901234567890123456789" << 0 << 1 << "2"
+        << QByteArray("9bb9e9c1fa1eb348") << QByteArray("0b4be2c8bd1a256f")
         << QByteArray("9ee7c1029274f2e1") << QByteArray("4fc5421441684080");
-    QTest::newRow("1252 Latin-1 and euro, Q") << 1252 << QString::fromUtf8("Grüße € 10") << 0 << 3 << "4"
+    QTest::newRow("1252 Latin-1 and euro, Q")
+        << 1252 << QString::fromUtf8("Grüße € 10") << 0 << 3 << "4"
         << QByteArray("25be98980616f0a8") << QByteArray("c39c6d0fa8665568")
         << QByteArray("81c196e619aa678d") << QByteArray("e79c08eca482077a");
-    QTest::newRow("932 Japanese and digits") << 932 << QString::fromUtf8("日本語のテキスト 2024年12月") << 0 << 2 << "2"
+    QTest::newRow("932 Japanese and digits")
+        << 932 << QString::fromUtf8("日本語のテキスト 2024年12月") << 0 << 2 << "2"
         << QByteArray("13001c182e489d9f") << QByteArray("12b6a3fe7e9f79fa")
         << QByteArray("de82d918f8b2e376") << QByteArray("f02203cd1a6f54e2");
-    QTest::newRow("1252 kept \"?\"") << 1252 << QString::fromUtf8("日本語 ok") << 0 << 2 << "2"
-        << QByteArray("a4274b337bffd3b5") << QByteArray("00f3ed76a9a31cd1")
-        << QByteArray("b9d57b9e36281c46") << QByteArray("67fe9d80f513f239");
+    QTest::newRow("1252 kept \"?\"")
+        << 1252 << QString::fromUtf8("日本語 ok") << 0 << 2 << "2" << QByteArray("a4274b337bffd3b5")
+        << QByteArray("00f3ed76a9a31cd1") << QByteArray("b9d57b9e36281c46")
+        << QByteArray("67fe9d80f513f239");
   }
   void defaultsKeepTodaysFilesAndSettings() {
     QFETCH(int, codePage);
@@ -182,8 +162,10 @@ private slots:
     QVERIFY(!Form2);
     QVERIFY(Main->QRPattern->Ready);
     const QList<QByteArray> made = ExportedHashes();
-    const QImage clipboard = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8);
-    QCOMPARE(clipboard, QImage(Folder->filePath("symbol.BMP")).convertToFormat(QImage::Format_Grayscale8));
+    const QImage clipboard =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(clipboard,
+             QImage(Folder->filePath("symbol.BMP")).convertToFormat(QImage::Format_Grayscale8));
     QCOMPARE(made, (QList<QByteArray>{bmp, png, svg}));
     QVERIFY(Main->close());
     QCOMPARE(ShortHash(WithVersion1000000(ReadFile(SettingsPath()))), settings);
@@ -219,16 +201,19 @@ private slots:
         {"LabeledEdit1", {56, 8, 401, 21}}, {"GroupBox1", {24, 40, 129, 57}},
         {"GroupBox2", {176, 40, 273, 57}},  {"LabeledEdit2", {80, 112, 49, 21}},
         {"Button1", {296, 160, 73, 25}},    {"Button2", {384, 160, 73, 25}}};
-    for (const auto& [name, place] : before) QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), place);
+    for (const auto& [name, place] : before)
+      QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), place);
     QCOMPARE(dialog.findChild<QGroupBox*>("GroupBox3"), dialog.GroupBox3);
     QCOMPARE(dialog.findChild<QComboBox*>("ComboBox2"), dialog.ComboBox2);
     QCOMPARE(dialog.findChild<QCheckBox*>("CheckBox1"), dialog.CheckBox1);
     QCOMPARE(QString(dialog.GroupBox3->title()).remove(u'&'), QStringLiteral("Character set"));
     QCOMPARE(dialog.ComboBox2->count(), 2);
-    QCOMPARE(dialog.ComboBox2->itemText(TForm2::kSystemCodePageItem), QStringLiteral("System code page (1251)"));
+    QCOMPARE(dialog.ComboBox2->itemText(TForm2::kSystemCodePageItem),
+             QStringLiteral("System code page (1251)"));
     QCOMPARE(dialog.ComboBox2->itemText(TForm2::kUtf8WithEciItem),
              QStringLiteral("UTF-8 with ECI (read right by phones)"));
-    QCOMPARE(QString(dialog.CheckBox1->text()).remove(u'&'), QStringLiteral("Smallest symbol (mixed modes)"));
+    QCOMPARE(QString(dialog.CheckBox1->text()).remove(u'&'),
+             QStringLiteral("Smallest symbol (mixed modes)"));
     QCOMPARE(dialog.ComboBox2->currentIndex(),
              utf8WithEci ? TForm2::kUtf8WithEciItem : TForm2::kSystemCodePageItem);
     QCOMPARE(dialog.CheckBox1->isChecked(), mixedModes);
@@ -258,13 +243,14 @@ private slots:
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("eci");
     QTest::newRow("UTF-8, ASCII: no ECI needed") << true << false << "HELLO WORLD"
-                                                << "Version:1 - Alpha-Numeric mode" << -1;
-    QTest::newRow("UTF-8, Latin-1 and euro") << true << false << QString::fromUtf8("Grüße € 10")
-                                            << "Version:2 - 8bit-Byte mode" << 26;
+                                                 << "Version:1 - Alpha-Numeric mode" << -1;
+    QTest::newRow("UTF-8, Latin-1 and euro")
+        << true << false << QString::fromUtf8("Grüße € 10") << "Version:2 - 8bit-Byte mode" << 26;
     QTest::newRow("mixed modes") << false << true << "ABC123456789012345678901234567890abc"
                                  << "Version:2 - Mixed mode" << -1;
     QTest::newRow("both, Japanese and digits")
-        << true << true << QString::fromUtf8("日本語 0123456789012345") << "Version:2 - Mixed mode" << 26;
+        << true << true << QString::fromUtf8("日本語 0123456789012345") << "Version:2 - Mixed mode"
+        << 26;
   }
   void choicesReachEveryEncoderAndOutput() {
     QFETCH(bool, utf8WithEci);
@@ -284,7 +270,8 @@ private slots:
       QVERIFY2(pattern.Ready, when);
       QCOMPARE(pattern.GetCodePage(), utf8WithEci ? kCodePageUtf8 : 1252);
       QCOMPARE(pattern.GetEciMode(), utf8WithEci ? EEciMode::Auto : EEciMode::Off);
-      QCOMPARE(pattern.GetSegmentation(), mixedModes ? ESegmentation::Optimal : ESegmentation::Single);
+      QCOMPARE(pattern.GetSegmentation(),
+               mixedModes ? ESegmentation::Optimal : ESegmentation::Single);
       QCOMPARE(pattern.GetEciDesignator(), eci);
       QCOMPARE(StatusText(*Main), status);
       QVERIFY2(Main->StatusReplacements->text().isEmpty(), when);
@@ -323,7 +310,7 @@ private slots:
   // the entries as typed.
   void replacementQuestion_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("version");  // index in the version list
+    QTest::addColumn<int>("version");     // index in the version list
     QTest::addColumn<QString>("answer");  // a button's caption; empty for Esc
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("utf8Chosen");  // in the dialog after the answer
@@ -360,8 +347,9 @@ private slots:
       if (stayedOpen) dialog.reject();
     });
     QVERIFY(!messages.Texts.isEmpty());
-    QCOMPARE(messages.Texts[0], QStringLiteral("2 characters of the text are not in code page 1252 and "
-                                               "would go into the symbol as \"?\"."));
+    QCOMPARE(messages.Texts[0],
+             QStringLiteral("2 characters of the text are not in code page 1252 and "
+                            "would go into the symbol as \"?\"."));
     QStringList buttons = messages.Buttons[0];
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Cancel", "Keep \"?\"", "Use UTF-8"}));
@@ -390,16 +378,17 @@ private slots:
     QTest::addColumn<bool>("mixedModes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");  // from the second line on, scores left out
-    QTest::newRow("defaults: the six lines") << false << false << "Squarewise"
-        << QStringList{"8bit-Byte mode", "Module size : 21 x 21"};
-    QTest::newRow("mixed modes, one segment") << false << true << "HELLO"
+    QTest::newRow("defaults: the six lines")
+        << false << false << "Squarewise" << QStringList{"8bit-Byte mode", "Module size : 21 x 21"};
+    QTest::newRow("mixed modes, one segment")
+        << false << true << "HELLO"
         << QStringList{"Alpha-Numeric mode", "Module size : 21 x 21", "Segments : A5", "ECI : none",
                        "Data bits : 41"};
     QTest::newRow("UTF-8 with ECI") << true << false << QString::fromUtf8("Grüße")
-        << QStringList{"8bit-Byte mode", "Module size : 21 x 21", "Segments : B7", "ECI : 26",
-                       "Data bits : 80"};
-    QTest::newRow("mixed modes, three segments") << false << true
-        << "ABC123456789012345678901234567890abc"
+                                    << QStringList{"8bit-Byte mode", "Module size : 21 x 21",
+                                                   "Segments : B7", "ECI : 26", "Data bits : 80"};
+    QTest::newRow("mixed modes, three segments")
+        << false << true << "ABC123456789012345678901234567890abc"
         << QStringList{"Mixed mode", "Module size : 25 x 25", "Segments : A3 N30 B3", "ECI : none",
                        "Data bits : 180"};
   }

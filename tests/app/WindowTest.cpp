@@ -62,35 +62,18 @@ private:
   // A shown main window started from the settings file given (none when
   // empty), with the code page fixed.
   void Start(const QByteArray& settingsFile = QByteArray()) {
-    QFile::remove(SettingsPath());
-    if (!settingsFile.isEmpty()) WriteFile(SettingsPath(), settingsFile);
-    Main = std::make_unique<TForm1>();
-    Main->CodePage = 1252;
-    Form1 = Main.get();
-    Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
-    QVERIFY(Main->QRPattern);
+    StartMainWindow(Main, 1252, settingsFile);
   }
 
   // Opens "Set Data..." and runs fill on the shown dialog.
-  void SetData(std::function<void(TForm2&)> fill) {
-    WhenModal([fill] {
-      QVERIFY(Form2 && Form2->isVisible());
-      fill(*Form2);
-    });
-    Main->SetData1Click();
-  }
+  void SetData(std::function<void(TForm2&)> fill) { RunSetData(*Main, fill); }
 
   void EncodeDirect(const QString& text, int version, int level, int multiplier) {
     EncodeOn(*Main, text, version, level, multiplier);
   }
 
 private slots:
-  void cleanup() {
-    if (Main) Main->close();
-    Main.reset();
-    Form1 = nullptr;
-  }
+  void cleanup() { CloseMainWindow(Main); }
 
   // ---- Main window ------------------------------------------------------
 
