@@ -237,28 +237,35 @@ private slots:
   // settings file (a key only for a choice made) and the encoder a restart
   // makes from that file.
   void choicesReachEveryEncoderAndOutput_data() {
+    QTest::addColumn<int>("codePage");  // of the system's choice
     QTest::addColumn<bool>("utf8WithEci");
     QTest::addColumn<bool>("mixedModes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("eci");
-    QTest::newRow("UTF-8, ASCII: no ECI needed") << true << false << "HELLO WORLD"
-                                                 << "Version:1 - Alpha-Numeric mode" << -1;
-    QTest::newRow("UTF-8, Latin-1 and euro")
-        << true << false << QString::fromUtf8("Grüße € 10") << "Version:2 - 8bit-Byte mode" << 26;
-    QTest::newRow("mixed modes") << false << true << "ABC123456789012345678901234567890abc"
+    QTest::newRow("UTF-8, ASCII: no ECI needed")
+        << 1252 << true << false << "HELLO WORLD" << "Version:1 - Alpha-Numeric mode" << -1;
+    QTest::newRow("UTF-8, Latin-1 and euro") << 1252 << true << false
+                                             << QString::fromUtf8("Grüße € 10")
+                                             << "Version:2 - 8bit-Byte mode" << 26;
+    QTest::newRow("mixed modes") << 1252 << false << true << "ABC123456789012345678901234567890abc"
                                  << "Version:2 - Mixed mode" << -1;
+    // Kanji, alphanumeric and numeric segments in Shift JIS, without ECI.
+    QTest::newRow("mixed modes, 932 Kanji") << 932 << false << true
+                                            << QString::fromUtf8("日本語の文章 0123456789012345")
+                                            << "Version:2 - Mixed mode" << -1;
     QTest::newRow("both, Japanese and digits")
-        << true << true << QString::fromUtf8("日本語 0123456789012345") << "Version:2 - Mixed mode"
-        << 26;
+        << 932 << true << true << QString::fromUtf8("日本語 0123456789012345")
+        << "Version:2 - Mixed mode" << 26;
   }
   void choicesReachEveryEncoderAndOutput() {
+    QFETCH(int, codePage);
     QFETCH(bool, utf8WithEci);
     QFETCH(bool, mixedModes);
     QFETCH(QString, text);
     QFETCH(QString, status);
     QFETCH(int, eci);
-    Start(1252);
+    Start(codePage);
     TMessageWatcher messages;
     SetDataWithChoices(text, utf8WithEci, mixedModes);
     QVERIFY(!Form2);
@@ -268,7 +275,7 @@ private slots:
     auto shown = [&](const char* when) {
       const TQRPattern& pattern = *Main->QRPattern;
       QVERIFY2(pattern.Ready, when);
-      QCOMPARE(pattern.GetCodePage(), utf8WithEci ? kCodePageUtf8 : 1252);
+      QCOMPARE(pattern.GetCodePage(), utf8WithEci ? kCodePageUtf8 : codePage);
       QCOMPARE(pattern.GetEciMode(), utf8WithEci ? EEciMode::Auto : EEciMode::Off);
       QCOMPARE(pattern.GetSegmentation(),
                mixedModes ? ESegmentation::Optimal : ESegmentation::Single);
@@ -287,7 +294,9 @@ private slots:
              PaintBoxImage(*Main));
     const QString png = Folder->filePath("symbol.png");
     QVERIFY(Main->ExportSymbol(png, "PNG"));
-    QCOMPARE(Zbar(png), text.toUtf8());
+    std::string bytes;
+    QVERIFY(ConvertToCodePage(text.toStdU16String(), Main->QRPattern->GetCodePage(), bytes));
+    QCOMPARE(Zbar(png), QByteArray::fromStdString(bytes));
 
     QVERIFY(Main->close());
     QByteArrayList keys;
@@ -296,7 +305,7 @@ private slots:
     const QByteArray file = ReadFile(SettingsPath());
     QCOMPARE(LinesAfterTheOffsets(file), keys);
     Main.reset();
-    Start(1252, file);
+    Start(codePage, file);
     QCOMPARE(Main->Utf8WithEci, utf8WithEci);
     QCOMPARE(Main->MixedModes, mixedModes);
     shown("after a restart");
@@ -374,30 +383,37 @@ private slots:
   // they say more than the mode line or mixed modes are chosen, the lines
   // squarewise-cli -t info prints.
   void informationShowsSegmentsWhenInUse_data() {
+    QTest::addColumn<int>("codePage");  // of the system's choice
     QTest::addColumn<bool>("utf8WithEci");
     QTest::addColumn<bool>("mixedModes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");  // from the second line on, scores left out
-    QTest::newRow("defaults: the six lines")
-        << false << false << "Squarewise" << QStringList{"8bit-Byte mode", "Module size : 21 x 21"};
+    QTest::newRow("defaults: the six lines") << 1252 << false << false << "Squarewise"
+                                             << QStringList{"8bit-Byte mode", "Module size : 21 x 21"};
     QTest::newRow("mixed modes, one segment")
-        << false << true << "HELLO"
+        << 1252 << false << true << "HELLO"
         << QStringList{"Alpha-Numeric mode", "Module size : 21 x 21", "Segments : A5", "ECI : none",
                        "Data bits : 41"};
-    QTest::newRow("UTF-8 with ECI") << true << false << QString::fromUtf8("Grüße")
+    QTest::newRow("UTF-8 with ECI") << 1252 << true << false << QString::fromUtf8("Grüße")
                                     << QStringList{"8bit-Byte mode", "Module size : 21 x 21",
                                                    "Segments : B7", "ECI : 26", "Data bits : 80"};
     QTest::newRow("mixed modes, three segments")
-        << false << true << "ABC123456789012345678901234567890abc"
+        << 1252 << false << true << "ABC123456789012345678901234567890abc"
         << QStringList{"Mixed mode", "Module size : 25 x 25", "Segments : A3 N30 B3", "ECI : none",
                        "Data bits : 180"};
+    // Kanji 4 + 8 + 6 x 13, alphanumeric 4 + 9 + 6, numeric 4 + 10 + 5 x 10 + 4.
+    QTest::newRow("mixed modes, 932 Kanji")
+        << 932 << false << true << QString::fromUtf8("日本語の文章 0123456789012345")
+        << QStringList{"Mixed mode", "Module size : 25 x 25", "Segments : K6 A1 N16", "ECI : none",
+                       "Data bits : 177"};
   }
   void informationShowsSegmentsWhenInUse() {
+    QFETCH(int, codePage);
     QFETCH(bool, utf8WithEci);
     QFETCH(bool, mixedModes);
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    Start(1252);
+    Start(codePage);
     SetDataWithChoices(text, utf8WithEci, mixedModes);
     QVERIFY(!Form2);
     QStringList shown;
