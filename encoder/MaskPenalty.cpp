@@ -118,10 +118,10 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
   layout.DataStart = scratch.DataStart;
   layout.ECStart = scratch.ECStart;
   layout.ChainCells = std::move(scratch.ChainCells);
-  layout.ChainBits.resize(layout.ChainCells.size());
+  layout.ChainPlaces.resize(layout.ChainCells.size());
   for (size_t p = 0; p < layout.ChainCells.size(); ++p) {
-    const int row = layout.ChainCells[p] / n, col = layout.ChainCells[p] % n;
-    layout.ChainBits[p] = static_cast<uint16_t>((row * 3 + col / 64) * 64 + col % 64);
+    const int cell = layout.ChainCells[p], row = cell / n, col = cell % n;
+    layout.ChainPlaces[p] = static_cast<uint32_t>(((row * 3 + col / 64) * 64 + col % 64) << 16 | cell);
   }
   layout.Pixels = std::move(scratch.Pixels);
 }

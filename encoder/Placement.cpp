@@ -46,17 +46,19 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count) {
   SBitLine* rows = Workspace->ValueRows.data();
   std::copy(Layout->ValueRows.begin(), Layout->ValueRows.end(), rows);
   uint64_t* words = &rows[0].W[0];
-  const uint16_t* cells = ChainCells.data();
-  const uint16_t* bits = Layout->ChainBits.data();
+  const uint32_t* places = Layout->ChainPlaces.data();
   SPixelData* pixels = Pixels.data();
-  // Light modules are as the layout has them: only the dark ones are written.
-  for (int k = 0; k < count; ++k) {
-    for (unsigned dark = codewords[k]; dark != 0; dark &= dark - 1) {
-      const int place = 8 * k + 7 - std::countr_zero(dark);
-      SPixelData& cell = pixels[cells[place]];
+  // Light modules are as the layout has them: only the dark ones are
+  // written, found 64 places (eight codewords) at a time.
+  for (int k = 0; k < count; k += 8) {
+    uint64_t dark = 0;
+    for (int b = 0; b < 8; ++b) dark = dark << 8 | (k + b < count ? codewords[k + b] : 0);
+    for (; dark != 0; dark &= dark - 1) {
+      const uint32_t place = places[8 * k + 63 - std::countr_zero(dark)];
+      SPixelData& cell = pixels[place & 0xFFFF];
       cell.Value = 1;
       cell.Masked.SetAll(static_cast<uint8_t>(~cell.Masked.All()));
-      words[bits[place] >> 6] |= uint64_t{1} << (bits[place] & 63);
+      words[place >> 22] |= uint64_t{1} << ((place >> 16) & 63);
     }
   }
 }

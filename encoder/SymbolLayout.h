@@ -23,9 +23,10 @@ struct SSymbolLayout {
   // eight mask conditions. Placing a dark module inverts its eight bits.
   std::vector<SPixelData> Pixels;
   std::vector<uint16_t> ChainCells;
-  // Where each chain place is in the value rows: (row x 3 + column / 64)
-  // x 64 + column mod 64, the bit's place in ValueRows' words.
-  std::vector<uint16_t> ChainBits;
+  // Each chain place as its cell (an index into Pixels, the low 16 bits)
+  // and its bit in the value rows' words (the high 16 bits: (row x 3 +
+  // column / 64) x 64 + column mod 64).
+  std::vector<uint32_t> ChainPlaces;
   // Function modules dark (format and version areas light) and free cells,
   // as bit lines.
   std::vector<SBitLine> ValueRows, FreeRows, FreeCols;
