@@ -177,6 +177,29 @@ const char* CodePageDescription(int codePage) {
   }
 }
 
+int CodePageEciDesignator(int codePage) {
+  switch (codePage) {
+    case 874: return 13;
+    case 932: return 20;
+    case 936: return 31;
+    case 949: return 30;
+    case 950: return 28;
+    case 1250: return 21;
+    case 1251: return 22;
+    case 1252: return 23;
+    case 1256: return 24;
+    case kCodePageUtf8: return 26;
+    default: return -1;
+  }
+}
+
+bool BytesReadAsLatin1(const std::u16string& text, std::string_view bytes) {
+  if (text.size() != bytes.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] > 0xFF || static_cast<uint8_t>(bytes[i]) != text[i]) return false;
+  return true;
+}
+
 namespace {
 
 // Notes one character replaced by "?" at UTF-16 unit index unit.

@@ -32,6 +32,18 @@ int CodePageFromName(std::string_view name);
 // empty for any other.
 const char* CodePageDescription(int codePage);
 
+// The designator of the code page's character set in the AIM ECI register,
+// which an ECI header names so that readers decode the bytes with it: 20
+// Shift JIS (932), 21 to 24 Windows 1250, 1251, 1252 and 1256, 26 UTF-8,
+// 28 Big5 (950), 30 EUC-KR (949), 31 GBK (936), 13 ISO-8859-11 (874). -1
+// for 1253, 1254, 1255, 1257 and 1258, which the register does not have.
+int CodePageEciDesignator(int codePage);
+
+// True when bytes are the text's ISO-8859-1 bytes, which a reader assumes
+// where no ECI header says otherwise: every character below U+0100 and
+// sent as that one byte.
+bool BytesReadAsLatin1(const std::u16string& text, std::string_view bytes);
+
 // What a conversion replaced by "?".
 struct SCodePageReplacements {
   size_t Count = 0;            // characters replaced (a surrogate pair is one character)

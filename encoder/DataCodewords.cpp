@@ -1,6 +1,7 @@
-// The data bit stream: one segment (mode indicator, character count, the
-// characters), the terminator, the byte boundary and the pad codewords, up
-// to the data capacity D of the version and level.
+// The data bit stream: the ECI header where one is written, the segments
+// (mode indicator, character count, the characters), the terminator, the
+// byte boundary and the pad codewords, up to the data capacity D of the
+// version and level.
 #include "QRPattern.h"
 
 #include "ConsistencyMessage.h"
@@ -38,16 +39,13 @@ void TQRPattern::CatData(SBitData* bits, int value, int count) {
   bits->BitMask = 1 << (7 - (length - 1) % 8);
 }
 
-void TQRPattern::AssembleDataCode(SBitData* bits) {
-  const int dataCodewords = Codewords - ECCodewords[Version - 1][ECLevel - 1];
-  const int n = static_cast<int>(ByteText.size());
-  const char* text = ByteText.data();
-  const int countBits = GetStrLenBits(Mode, Version);
-
-  switch (Mode) {
-    case 1:  // digits in groups of three, 10 bits; a last pair 7 bits, a last digit 4
-      CatData(bits, kModeIndicator[0], 4);
-      CatData(bits, n, countBits);
+void TQRPattern::AppendSegment(SBitData* bits, const SSegment& segment, int group) const {
+  const char* text = ByteText.data() + segment.Start;
+  const int n = segment.Count;
+  CatData(bits, kModeIndicator[segment.Mode - 1], 4);
+  CatData(bits, n, CountFieldBits(segment.Mode, group));
+  switch (segment.Mode) {
+    case QRModeNumeric:  // digits in groups of three, 10 bits; a last pair 7 bits, a last digit 4
       for (int i = 0; i < n; i += 3) {
         const int digits = n - i < 3 ? n - i : 3;
         int value = 0;
@@ -55,24 +53,36 @@ void TQRPattern::AssembleDataCode(SBitData* bits) {
         CatData(bits, value, digits == 3 ? 10 : digits == 2 ? 7 : 4);
       }
       break;
-    case 2:  // pairs as 45 x first + second in 11 bits; a last single one in 6
-      CatData(bits, kModeIndicator[1], 4);
-      CatData(bits, n, countBits);
+    case QRModeAlphanumeric:  // pairs as 45 x first + second in 11 bits; a last single one in 6
       for (int i = 0; i + 1 < n; i += 2)
         CatData(bits, 45 * AlphanumericValue(text[i]) + AlphanumericValue(text[i + 1]), 11);
       if (n % 2 == 1) CatData(bits, AlphanumericValue(text[n - 1]), 6);
       break;
-    case 3:
-      CatData(bits, kModeIndicator[2], 4);
-      CatData(bits, n, countBits);
+    case QRModeByte:
       for (int i = 0; i < n; ++i) CatData(bits, static_cast<unsigned char>(text[i]), 8);
       break;
-    case 4:
-      ShowConsistencyMessage("No support yet");
+    case QRModeKanji:  // each Shift JIS double byte in 13 bits
+      for (int i = 0; i < n; ++i) {
+        const int value = KanjiValue(static_cast<uint8_t>(text[2 * i]), static_cast<uint8_t>(text[2 * i + 1]));
+        if (value < 0) ShowConsistencyMessage("Huh?7");
+        CatData(bits, value, 13);
+      }
       break;
     default:
+      ShowConsistencyMessage("No support yet");
       break;
   }
+}
+
+void TQRPattern::AssembleDataCode(SBitData* bits) {
+  const int dataCodewords = Codewords - ECCodewords[Version - 1][ECLevel - 1];
+  if (EciDesignator >= 0) {
+    CatData(bits, kEciModeIndicator, 4);
+    CatData(bits, EciDesignator, 8);
+  }
+  const int group = VersionGroup(Version);
+  for (const SSegment& segment : Segments) AppendSegment(bits, segment, group);
+  if (bits->Length != DataBits) ShowConsistencyMessage("Huh?2");
 
   // Terminator, four 0 bits: appending them only moves the length on.
   for (int k = 0; k < 4; ++k) CatBit(bits, 0);

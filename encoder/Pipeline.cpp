@@ -50,18 +50,33 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
     return QRResultConversionFailed;
   }
 
-  // A level outside L, M, Q, H has no row in the tables, and a mode request
-  // outside 0 to 3 names no mode that is built (Kanji mode would hold none
-  // of the text): refuse them, leaving the state of a text that fits no
-  // version (the mode detected, version 0).
+  UseOptimal = Segmentation == ESegmentation::Optimal && mode == 0;
+  EciDesignator = -1;
+  const int designator = CodePageEciDesignator(CodePage);
+  if (EciMode == EEciMode::On || (EciMode == EEciMode::Auto && !BytesReadAsLatin1(Text, ByteText)))
+    EciDesignator = designator;
+
+  // A level outside L, M, Q, H has no row in the tables, a mode request
+  // outside 0 to 4 names no mode, Kanji mode holds only Kanji characters of
+  // Shift JIS, and an ECI that is asked for needs a designator: refuse
+  // them, leaving the state of a text that fits no version (the mode
+  // detected, version 0).
   const bool badLevel = level < 1 || level > 4;
-  if (badLevel || mode < 0 || mode > 3) {
+  const int refusal = badLevel                                       ? QRResultBadLevel
+                      : mode < 0 || mode > QRModeKanji               ? QRResultBadModeRequest
+                      : mode == QRModeKanji && !AllKanji(CodePage, ByteText) ? QRResultNotKanji
+                      : EciMode == EEciMode::On && designator < 0    ? QRResultNoEciDesignator
+                                                                     : QRResultOK;
+  if (refusal != QRResultOK) {
+    UseOptimal = false;
     RequiredQRDimension();
     Version = 0;
+    DataBits = 0;
     GetQRDimension(0, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
                    RemainderBits);
-    return badLevel ? QRResultBadLevel : QRResultBadModeRequest;
+    return refusal;
   }
+  if (UseOptimal) Segmenter.Reset(ByteText, CodePage);
 
   const int result = SetQRDimension(mode, version >= 0 && version <= kMaxVersion ? version : 0);
   if (result != QRResultOK) return result;

@@ -12,6 +12,7 @@
 
 #include "CodePage.h"
 #include "ReedSolomon.h"
+#include "Segmentation.h"
 #include "SymbolTables.h"
 
 struct SSymbolLayout;
@@ -25,7 +26,10 @@ enum : int {
   QRResultTooLong = -1,           // no version 1 to 40 holds the text at this level
   QRResultBadLevel = -2,          // the level is not 1 to 4 (L, M, Q, H)
   QRResultConversionFailed = -3,  // the system has no converter for the code page
-  QRResultBadModeRequest = -4,    // the mode request is not 0 to 3 (Kanji mode is not built)
+  QRResultBadModeRequest = -4,    // the mode request is not 0 to 4
+  QRResultNotKanji = -5,          // mode request 4 (Kanji) for a text that is not all Kanji-mode
+                                  // characters of code page 932
+  QRResultNoEciDesignator = -6,   // ECI on for a code page that the ECI register does not have
   QRResultModeTooLow = 1,         // the mode request cannot represent the text
   QRResultVersionTooSmall = 2,    // the version request is below the version needed
   QRResultModeAndVersion = 3,     // both of the above
@@ -84,6 +88,14 @@ struct SPixelData {
 };
 static_assert(sizeof(SPixelData) == 12);
 
+// How the text is split into segments: one mode for the whole text, chosen
+// from the bytes it holds, or the optimal segmentation, the fewest bits.
+enum class ESegmentation { Single, Optimal };
+// Whether the data stream starts with an ECI header naming the code page:
+// never; when a reader assuming ISO-8859-1 would misread the bytes (or the
+// text has characters ISO-8859-1 lacks); always.
+enum class EEciMode { Off, Auto, On };
+
 class TQRPattern {
 public:
   TQRPattern();
@@ -91,7 +103,8 @@ public:
   // ---- Interface ----------------------------------------------------------
 
   // Builds the symbol of text (UTF-16) with mode request mode (0 automatic,
-  // 1 numeric, 2 alphanumeric, 3 8-bit byte; any other is refused), version request
+  // 1 numeric, 2 alphanumeric, 3 8-bit byte, 4 Kanji; any other is refused;
+  // a request sends the whole text in that mode), version request
   // version (0 automatic, 1 to 40 fixed, anything else automatic) and level
   // 1 to 4 (L, M, Q, H). Returns one of the QRResult codes; never throws.
   int CreateQRPattern(const std::u16string& text, int mode, int version, int level);
@@ -113,6 +126,24 @@ public:
   // The characters of the last CreateQRPattern's text that the code page
   // could not represent and that went into the symbol as "?".
   const SCodePageReplacements& GetReplacements() const { return Replacements; }
+
+  // Segmentation and ECI of the next CreateQRPattern calls; Single and Off
+  // to begin with, the symbol of one mode that carries no ECI.
+  void SetSegmentation(ESegmentation segmentation) { Segmentation = segmentation; }
+  ESegmentation GetSegmentation() const { return Segmentation; }
+  void SetEciMode(EEciMode eciMode) { EciMode = eciMode; }
+  EEciMode GetEciMode() const { return EciMode; }
+  // The segments of the last complete symbol, in order.
+  const std::vector<SSegment>& GetSegments() const { return Segments; }
+  // The ECI designator that the last symbol's data stream starts with, -1
+  // for none.
+  int GetEciDesignator() const { return EciDesignator; }
+  // Bits of the last symbol's data stream before the terminator: the ECI
+  // header and every segment. After QRResultTooLong or
+  // QRResultVersionTooSmall, the bits the text needs in the largest
+  // version tried (the requested one, or version 40), or 0 where the text is
+  // so long that they were not counted.
+  int GetDataBits() const { return DataBits; }
 
   // ---- Version selection (VersionSelection.cpp) ---------------------------
 
@@ -139,8 +170,12 @@ public:
 
   // ---- Data codewords (DataCodewords.cpp) ---------------------------------
 
-  // Segment, terminator, byte boundary and pad codewords: exactly 8 x D bits.
+  // ECI header, segments, terminator, byte boundary and pad codewords:
+  // exactly 8 x D bits.
   void AssembleDataCode(SBitData* bits);
+  // Appends one segment of the byte text: indicator, count field in
+  // version group group (0 to 2), characters.
+  void AppendSegment(SBitData* bits, const SSegment& segment, int group) const;
 
   // ---- Matrix and function patterns (MatrixPatterns.cpp) ------------------
 
@@ -222,6 +257,18 @@ private:
   std::string ByteText;
   int CodePage;
   SCodePageReplacements Replacements;
+  ESegmentation Segmentation = ESegmentation::Single;
+  EEciMode EciMode = EEciMode::Off;
+  // Of the call in progress: the optimal segmentation is used (Optimal, and
+  // no mode request), and the ECI designator written (-1 none).
+  bool UseOptimal = false;
+  int32_t EciDesignator = -1;
+  std::vector<SSegment> Segments;
+  int32_t DataBits = 0;
+  TSegmenter Segmenter;
+  // Bits of the data stream in version (1 to 40) for the mode in Mode (the
+  // optimum of its group where UseOptimal), ECI header included.
+  int StreamBits(int version);
   // Kept from symbol to symbol: one bit buffer for the data stream, then the
   // version and format information in turn.
   std::unique_ptr<SBitData> Bits;

@@ -91,5 +91,5 @@ constexpr std::array<uint8_t, 256> kAlphanumericValues = [] {
 // Pad codewords, used alternately from the first.
 constexpr uint8_t kPadCodewords[2] = {0xEC, 0x11};
 
-// Mode indicators, 4 bits: numeric, alphanumeric, 8-bit byte.
-constexpr int kModeIndicator[3] = {0b0001, 0b0010, 0b0100};
+// Mode indicators, 4 bits: numeric, alphanumeric, 8-bit byte, Kanji.
+constexpr int kModeIndicator[4] = {0b0001, 0b0010, 0b0100, 0b1000};

@@ -5,15 +5,8 @@
 
 namespace {
 
-// Data bits of n characters in mode, mode indicator included, character
-// count indicator not.
-int DataBits(int mode, int n) {
-  switch (mode) {
-    case 1: return 4 + 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
-    case 2: return 4 + 11 * (n / 2) + 6 * (n % 2);
-    default: return 4 + 8 * n;
-  }
-}
+// Characters of a byte text of n bytes in mode: Kanji characters take two.
+int ModeCount(int mode, int n) { return mode == QRModeKanji ? n / 2 : n; }
 
 // Mode of the byte text: 1 numeric, 2 alphanumeric, 3 8-bit byte. The
 // first byte that needs byte mode (0x80 or more, or any byte outside the
@@ -60,19 +53,41 @@ int TQRPattern::GetStrLenBits(int mode, int version) {
   }
 }
 
+int TQRPattern::StreamBits(int version) {
+  const int group = VersionGroup(version);
+  const int eci = EciDesignator >= 0 ? kEciHeaderBits : 0;
+  if (UseOptimal) return eci + Segmenter.OptimalBits(group);
+  const int n = static_cast<int>(ByteText.size());
+  return eci + SegmentBits({Mode, 0, n, ModeCount(Mode, n)}, group);
+}
+
 void TQRPattern::RequiredQRDimension() {
   const int n = static_cast<int>(ByteText.size());
   Mode = n == 0 ? 1 : DetectMode(ByteText);
-  const int bits = n == 0 ? 4 : DataBits(Mode, n);
+  DataBits = 0;
 
   Version = 0;
   if (ECLevel < 1 || ECLevel > 4) return;  // no row of the tables to search
   for (int v = 1; v <= kMaxVersion; ++v) {
     GetQRDimension(v, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
                    RemainderBits);
-    const int needed = (bits + GetStrLenBits(Mode, v) + 7) / 8;
     const int available = Codewords - ECCodewords[v - 1][ECLevel - 1];
-    if (available >= needed) {
+    if (UseOptimal) {
+      // A group whose largest version cannot hold even the cheapest
+      // characters is skipped without its optimum being computed.
+      const int last = kGroupLastVersion[VersionGroup(v)];
+      int f, i, d, lastCodewords, r, lastModules;
+      GetQRDimension(last, lastModules, f, i, d, lastCodewords, r);
+      const int lastAvailable = lastCodewords - ECCodewords[last - 1][ECLevel - 1];
+      const int eci = EciDesignator >= 0 ? kEciHeaderBits : 0;
+      if (eci + Segmenter.LowerBoundBits(VersionGroup(v)) > 8 * lastAvailable) {
+        v = last;
+        continue;
+      }
+    }
+    const int bits = StreamBits(v);
+    DataBits = bits;
+    if (available >= (bits + 7) / 8) {
       Version = v;
       return;
     }
@@ -91,19 +106,19 @@ int TQRPattern::SetQRDimension(int mode, int version) {
   if (mode != 0) {
     if (Mode > mode) result += QRResultModeTooLow;
     // A higher mode than the text needs takes more bits: search again for
-    // it, so that the symbol always holds the whole text.
-    if (mode > Mode && mode <= 3) {
+    // it, so that the symbol always holds the whole text. Kanji mode takes
+    // fewer than the byte mode detected, so its search starts at version 1.
+    if (mode > Mode && mode <= QRModeKanji) {
       const int detected = Mode;
       Mode = mode;
-      const int bits = DataBits(Mode, static_cast<int>(ByteText.size()));
-      int v = Version;
+      int v = mode == QRModeKanji ? 1 : Version;
       for (; v <= kMaxVersion; ++v) {
         int n, f, i, d, codewords, r;
         GetQRDimension(v, n, f, i, d, codewords, r);
-        if (codewords - ECCodewords[v - 1][ECLevel - 1] >= (bits + GetStrLenBits(Mode, v) + 7) / 8)
-          break;
+        if (codewords - ECCodewords[v - 1][ECLevel - 1] >= (StreamBits(v) + 7) / 8) break;
       }
       if (v > kMaxVersion) {
+        DataBits = StreamBits(kMaxVersion);
         Mode = detected;
         Version = 0;
         GetQRDimension(0, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
@@ -115,10 +130,32 @@ int TQRPattern::SetQRDimension(int mode, int version) {
     Mode = mode;
   }
   if (version > 0) {
-    if (Version > version) result += QRResultVersionTooSmall;
+    // The optimum of the requested version's group decides; in one mode a
+    // larger version always holds what a smaller one does.
+    if (UseOptimal) {
+      int n, f, i, d, codewords, r;
+      GetQRDimension(version, n, f, i, d, codewords, r);
+      DataBits = StreamBits(version);
+      if (codewords - ECCodewords[version - 1][ECLevel - 1] < (DataBits + 7) / 8)
+        result += QRResultVersionTooSmall;
+    } else if (Version > version) {
+      DataBits = StreamBits(version);
+      result += QRResultVersionTooSmall;
+    }
     Version = version;
   }
   GetQRDimension(Version, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
                  RemainderBits);
+  if (result != QRResultOK) return result;
+
+  DataBits = StreamBits(Version);
+  if (UseOptimal) {
+    Segmenter.OptimalSegments(VersionGroup(Version), Segments);
+    if (Segments.size() > 1) Mode = QRModeMixed;
+    else Mode = Segments[0].Mode;
+  } else {
+    const int n = static_cast<int>(ByteText.size());
+    Segments.assign(1, {Mode, 0, n, ModeCount(Mode, n)});
+  }
   return result;
 }

@@ -116,8 +116,26 @@ std::string SymbolModeName(int mode) {
     case 1: return "Numeric mode";
     case 2: return "Alpha-Numeric mode";
     case 3: return "8bit-Byte mode";
+    case 4: return "Kanji mode";
+    case 5: return "Mixed mode";
     default: return {};
   }
+}
+
+bool SymbolUsesSegmentsOrEci(const TQRPattern& pattern) {
+  return pattern.Ready && (pattern.GetSegments().size() > 1 || pattern.GetEciDesignator() >= 0);
+}
+
+std::vector<std::string> SymbolSegmentLines(const TQRPattern& pattern) {
+  std::string segments = "Segments :";
+  for (const SSegment& segment : pattern.GetSegments())
+    segments += Format(" %c%d", "NABK"[segment.Mode - 1], segment.Count);
+  const int eci = pattern.GetEciDesignator();
+  return {
+      segments,
+      eci >= 0 ? Format("ECI : %d", eci) : std::string("ECI : none"),
+      Format("Data bits : %d", pattern.GetDataBits()),
+  };
 }
 
 std::vector<std::string> SymbolInformationLines(const TQRPattern& pattern) {

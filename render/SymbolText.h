@@ -31,11 +31,21 @@ std::string SymbolMatrixText(const TQRPattern& pattern);
 std::string SymbolTerminalText(const TQRPattern& pattern, int margin = kQuietZoneModules,
                                bool inverted = false);
 
-// "Numeric mode", "Alpha-Numeric mode", "8bit-Byte mode" for modes 1 to 3;
-// empty for any other.
+// "Numeric mode", "Alpha-Numeric mode", "8bit-Byte mode", "Kanji mode" and
+// "Mixed mode" (several segments) for modes 1 to 5; empty for any other.
 std::string SymbolModeName(int mode);
 
 // The six lines of the information window: "Version : %d", the mode name,
 // "Module size : %d x %d", "Mask score;", the eight scores each "%7d" on one
 // line, "Best mask ID : %d".
 std::vector<std::string> SymbolInformationLines(const TQRPattern& pattern);
+
+// True when the finished symbol has several segments or an ECI header, so
+// that the segment lines below say more than the mode line.
+bool SymbolUsesSegmentsOrEci(const TQRPattern& pattern);
+
+// Three lines on the data stream of the finished symbol: "Segments : N12 A5
+// B7 K3" (each segment's mode letter and count field: characters in N, A and
+// K, bytes in B), "ECI : 26" or "ECI : none", and "Data bits : 305", the
+// bits before the terminator, ECI header included.
+std::vector<std::string> SymbolSegmentLines(const TQRPattern& pattern);

@@ -120,8 +120,8 @@ TEST(CodePage, Names) {
   }
 }
 
-TEST(ResultCodes, ModeRequestOutsideZeroToThreeIsRefused) {
-  for (int mode : {4, 5, -1, 1000}) {
+TEST(ResultCodes, ModeRequestOutsideZeroToFourIsRefused) {
+  for (int mode : {5, -1, 1000}) {
     SCOPED_TRACE(mode);
     TQRPattern pattern;
     pattern.SetCodePage(1252);

@@ -23,6 +23,15 @@ SDecoded DecodeGrey(const unsigned char* pixels, int width, int height) {
   const ZXing::ByteArray& bytes = result.bytes();
   decoded.Bytes.assign(bytes.begin(), bytes.end());
   decoded.ECLevel = result.ecLevel();
+  decoded.Text = result.text();
+  if (result.hasECI()) {
+    // The ECI protocol's form: "\\" then six digits of the designator.
+    const ZXing::ByteArray eciBytes = result.bytesECI();
+    const std::string withEci(eciBytes.begin(), eciBytes.end());
+    const size_t escape = withEci.find('\\');
+    if (escape != std::string::npos && escape + 7 <= withEci.size())
+      decoded.Eci = std::stoi(withEci.substr(escape + 1, 6));
+  }
   return decoded;
 }
 

@@ -9,6 +9,8 @@ struct SDecoded {
   bool Ok = false;
   std::string Bytes;    // the decoded data bytes, no character set applied
   std::string ECLevel;  // "L", "M", "Q" or "H" as the decoder read it
+  std::string Text;     // the text as UTF-8, decoded with the ECI's character set (or guessed)
+  int Eci = -1;         // the first ECI designator the decoder found, -1 for none
 };
 
 // Draws the chosen masked variant with a quiet zone of four modules at
