@@ -27,6 +27,8 @@ struct SDumpCase {
   int Mode;
   int Version;
   int Level;
+  ESegmentation Segmentation = ESegmentation::Single;
+  EEciMode Eci = EEciMode::Off;
 };
 
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
@@ -44,6 +46,7 @@ std::vector<SDumpCase> MakeCases() {
   for (char16_t c = 32; c < 127; ++c) printable += c;
   const std::u16string latin = u"aeiouÀÉÎÕÜßçñøå€ «»¿¡ abc";
   const std::u16string japanese = u"あいうえおかきくけこ漢字日本語テスト、。ｱｲｳ123ABC";
+  const std::u16string mixed = u"0000000000111ABCDEFGHIJ漢字日本語かなabc";
   const std::u16string cyrillic = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя ПРИВЕТ";
 
   std::vector<SDumpCase> cases;
@@ -57,14 +60,21 @@ std::vector<SDumpCase> MakeCases() {
   };
   const SAlphabet alphabets[] = {{&digits, 1252},    {&alphanumeric, 1252}, {&printable, 1252},
                                  {&latin, 1252},     {&japanese, 932},      {&japanese, 65001},
-                                 {&cyrillic, 1251},  {&printable, 936},     {&latin, 65001}};
+                                 {&cyrillic, 1251},  {&printable, 936},     {&latin, 65001},
+                                 {&mixed, 932}};
   for (const SAlphabet& a : alphabets) {
     for (int length : lengths) {
       const std::u16string text = pick(*a.Chars, length);
       for (int level = 1; level <= 4; ++level) {
-        for (int mode = 0; mode <= 3; ++mode) {
-          cases.push_back({a.CodePage, text, mode, 0, level});
-          cases.push_back({a.CodePage, text, mode, 1 + static_cast<int>(random() % 40), level});
+        for (int mode = 0; mode <= 4; ++mode) {
+          // Segmentation and ECI in turn, so that every pair meets every
+          // mode and level.
+          const int turn = static_cast<int>(cases.size() / 2);
+          const ESegmentation segmentation = turn % 2 ? ESegmentation::Optimal : ESegmentation::Single;
+          const EEciMode eci = turn / 2 % 3 == 0 ? EEciMode::Off : turn / 2 % 3 == 1 ? EEciMode::Auto : EEciMode::On;
+          cases.push_back({a.CodePage, text, mode, 0, level, segmentation, eci});
+          cases.push_back({a.CodePage, text, mode, 1 + static_cast<int>(random() % 40), level,
+                           segmentation, eci});
         }
       }
     }
@@ -75,7 +85,8 @@ std::vector<SDumpCase> MakeCases() {
     for (int level = 1; level <= 4; ++level) {
       for (const std::u16string* chars : std::initializer_list<const std::u16string*>{&digits, &alphanumeric, &printable}) {
         const int length = static_cast<int>(random() % (version * version * 4 + 20));
-        cases.push_back({1252, pick(*chars, length), 0, version, level});
+        cases.push_back({1252, pick(*chars, length), 0, version, level,
+                         length % 2 ? ESegmentation::Optimal : ESegmentation::Single});
       }
     }
   }
@@ -100,6 +111,8 @@ struct SDigest {
 
 std::string Dump(TQRPattern& pattern, const SDumpCase& c) {
   pattern.SetCodePage(c.CodePage);
+  pattern.SetSegmentation(c.Segmentation);
+  pattern.SetEciMode(c.Eci);
   const int result = pattern.CreateQRPattern(c.Text, c.Mode, c.Version, c.Level);
   int mode = 0, version = 0, n = 0;
   pattern.GetQRModeSize(mode, version, n);
@@ -111,7 +124,8 @@ std::string Dump(TQRPattern& pattern, const SDumpCase& c) {
                     int64_t{pattern.Codewords}, int64_t{pattern.RemainderBits},
                     int64_t{pattern.PixelRows}, static_cast<int64_t>(pattern.Pixels.size()),
                     static_cast<int64_t>(pattern.ChainCells.size()),
-                    static_cast<int64_t>(pattern.GetReplacements().Count)})
+                    static_cast<int64_t>(pattern.GetReplacements().Count),
+                    int64_t{pattern.GetEciDesignator()}})
     d.Add(v);
   for (int k = -1; k <= 8; ++k) d.Add(pattern.GetPenalty(k));
   for (int k = 0; k < 8; ++k) d.Add(pattern.DarkCount[k]);
@@ -136,10 +150,11 @@ std::string Dump(TQRPattern& pattern, const SDumpCase& c) {
       d.Add(info);
     }
   }
-  char line[256];
-  std::snprintf(line, sizeof line, "cp %d mode %d version %d level %d length %zu: result %d v%d n%d mask %d "
+  char line[320];
+  std::snprintf(line, sizeof line, "cp %d mode %d version %d level %d seg %d eci %d length %zu: result %d v%d n%d mask %d "
                 "penalties %d %d %d %d %d %d %d %d digest %016llx\n",
-                c.CodePage, c.Mode, c.Version, c.Level, c.Text.size(), result, version, n,
+                c.CodePage, c.Mode, c.Version, c.Level, static_cast<int>(c.Segmentation),
+                static_cast<int>(c.Eci), c.Text.size(), result, version, n,
                 pattern.GetBestMaskID(), pattern.GetPenalty(0), pattern.GetPenalty(1),
                 pattern.GetPenalty(2), pattern.GetPenalty(3), pattern.GetPenalty(4),
                 pattern.GetPenalty(5), pattern.GetPenalty(6), pattern.GetPenalty(7),
