@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "Batch.h"
 #include "CodePage.h"
@@ -34,7 +35,7 @@ std::string Quoted(std::string_view text) {
 
 enum class EOption {
   Level, Version, Scale, Output, Type, CodePage, Replace, Batch, Help, ShowVersion,
-  Margin, Dpi, Foreground, Background,
+  Margin, Dpi, Foreground, Background, Segments, Eci, Mode,
 };
 
 struct SOptionName {
@@ -53,7 +54,12 @@ constexpr SOptionName kOptions[] = {
     {'V', "version", EOption::ShowVersion, false},
     {0, "margin", EOption::Margin, true},      {0, "dpi", EOption::Dpi, true},
     {0, "foreground", EOption::Foreground, true}, {0, "background", EOption::Background, true},
+    {0, "segments", EOption::Segments, true},  {0, "eci", EOption::Eci, true},
+    {0, "mode", EOption::Mode, true},
 };
+
+// The values of --mode, in the encoder's numbering from 0 (auto).
+constexpr const char* kModeNames[] = {"auto", "numeric", "alphanumeric", "byte", "kanji"};
 
 // The output types each option of the image style applies to, as the
 // refusal names them.
@@ -195,12 +201,41 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       return {};
     }
     case EOption::CodePage: {
+      options.CodePageGiven = true;
+      if (Lower(value) == "system") {
+        options.CodePage = 0;
+        return {};
+      }
       const int codePage = CodePageFromName(value);
       if (codePage == 0)
         return "code page " + Quoted(value) + " for " + name +
                " is not supported; use 874, 932, 936, 949, 950, 1250 to 1258 or 65001 (UTF-8), "
-               "or a name such as cp932, shift_jis, windows-1252 or utf-8";
+               "or a name such as cp932, shift_jis, windows-1252, utf-8 or system";
       options.CodePage = codePage;
+      return {};
+    }
+    case EOption::Segments: {
+      const std::string segments = Lower(value);
+      if (segments != "single" && segments != "optimal")
+        return "bad segments " + Quoted(value) + " for " + name + "; use optimal or single";
+      options.Segmentation = segments == "single" ? ESegmentation::Single : ESegmentation::Optimal;
+      options.SegmentationGiven = true;
+      return {};
+    }
+    case EOption::Eci: {
+      const std::string eci = Lower(value);
+      if (eci != "auto" && eci != "on" && eci != "off")
+        return "bad ECI setting " + Quoted(value) + " for " + name + "; use auto, on or off";
+      options.Eci = eci == "on" ? EEciMode::On : eci == "off" ? EEciMode::Off : EEciMode::Auto;
+      options.EciGiven = true;
+      return {};
+    }
+    case EOption::Mode: {
+      const auto found = std::find(std::begin(kModeNames), std::end(kModeNames), Lower(value));
+      if (found == std::end(kModeNames))
+        return "bad mode " + Quoted(value) + " for " + name +
+               "; use auto, numeric, alphanumeric, byte or kanji";
+      options.Mode = static_cast<int>(found - std::begin(kModeNames));
       return {};
     }
     case EOption::Batch:
@@ -328,6 +363,25 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
       return "--batch needs -o PATTERN to name each line's file, such as -o 'label-%04n.png'";
     if (std::string message = CheckOutputPattern(options.Output); !message.empty()) return message;
   }
+  // A mode sends the whole text in one segment, and Kanji mode holds
+  // Shift JIS only.
+  std::string modeName = "--mode ";
+  if (options.Mode != 0) modeName += kModeNames[options.Mode];
+  if (options.Mode != 0 && options.Segmentation == ESegmentation::Optimal && options.SegmentationGiven)
+    return "options " + Quoted(modeName) + " and '--segments optimal' contradict each other: a "
+           "mode sends the whole text in one segment; give one of them";
+  if (options.Mode == QRModeKanji && options.CodePage != 932 && options.CodePageGiven && options.CodePage != 0)
+    return "options " + Quoted(modeName) + " and " + Quoted("--codepage " + std::to_string(options.CodePage)) +
+           " contradict each other: Kanji mode holds Shift JIS characters only; give "
+           "--codepage 932 with it";
+  if (options.Mode == QRModeKanji && !options.CodePageGiven)
+    return "option " + Quoted(modeName) + " needs Shift JIS, and the code page is utf-8 by "
+           "default; give --codepage 932 with it";
+  if (options.Eci == EEciMode::On && options.CodePage != 0 && CodePageEciDesignator(options.CodePage) < 0)
+    return "options '--eci on' and '--codepage " + std::to_string(options.CodePage) +
+           "' contradict each other: code page " + std::to_string(options.CodePage) + " (" +
+           CodePageDescription(options.CodePage) +
+           ") has no ECI designator; use --codepage utf-8, or --eci auto or off";
   if (!options.Type) {
     if (const auto extension = OutputExtension(options.Output); extension && !ExtensionType(*extension))
       return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) +
@@ -427,9 +481,18 @@ std::string UsageText() {
          "      --background COLOUR  light modules and quiet zone (default FFFFFF)\n"
          "                       COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images\n"
          "                       stay 1 bit per pixel; bmp, png, svg (bmp: opaque only)\n"
-         "      --codepage CP    8-bit code page for the text (default: as the system's):\n"
-         "                       874, 932, 936, 949, 950, 1250..1258, or 65001 for UTF-8;\n"
-         "                       names such as cp932, shift_jis, windows-1252, utf-8\n"
+         "      --codepage CP    code page of the text's bytes (default utf-8): 874, 932,\n"
+         "                       936, 949, 950, 1250..1258, or 65001 for UTF-8; names such\n"
+         "                       as cp932, shift_jis, windows-1252, utf-8; system for the\n"
+         "                       locale's code page, as the desktop program uses\n"
+         "      --segments S     optimal (default): the text split into numeric,\n"
+         "                       alphanumeric, byte and (code page 932) Kanji segments\n"
+         "                       for the smallest symbol; single: one mode for the text\n"
+         "      --eci E          auto (default): an ECI header naming the code page when\n"
+         "                       readers would otherwise misread the bytes as ISO-8859-1;\n"
+         "                       on: always (not for 1253..1255, 1257, 1258); off: never\n"
+         "      --mode M         auto (default) | numeric | alphanumeric | byte | kanji:\n"
+         "                       the whole text in that one mode (kanji: code page 932)\n"
          "      --replace        send characters the code page lacks as \"?\" (without it\n"
          "                       such a text is refused)\n"
          "      --batch FILE     one text a line of FILE (\"-\" = standard input), each\n"
@@ -439,14 +502,16 @@ std::string UsageText() {
          "  -h, --help           usage;  -V, --version  program version\n"
          "  --                   ends the options (a text may begin with \"-\")\n"
          "\n"
+         "The desktop program's symbol is --codepage system --segments single --eci off.\n"
+         "\n"
          "Terminal drawings: utf8 draws dark modules as the terminal's background and\n"
          "reads on light text on a dark background (most terminals' default); utf8i\n"
          "draws them as blocks and reads on dark text on a light background.\n"
          "\n"
          "Short options group as in -hV or -lH. Exit status: 0 symbol written; 1 text too\n"
          "long for any version; 2 text does not fit the requested version; 64 bad usage;\n"
-         "65 text that is not valid UTF-8 or holds characters the code page cannot\n"
-         "represent; 66 input cannot be read; 69 no converter for the code page on this\n"
+         "65 text that is not valid UTF-8, holds characters the code page cannot\n"
+         "represent, or that the --mode cannot hold; 66 input cannot be read; 69 no converter for the code page on this\n"
          "system; 74 output cannot be written. A batch exits 0 when every line was\n"
          "written, else with the status of the first line that failed.\n";
 }

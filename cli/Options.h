@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "QRPattern.h"     // ESegmentation, EEciMode
 #include "SymbolRaster.h"  // MaxMultiplier
 #include "SymbolTables.h"  // kMaxModules
 
@@ -36,7 +37,13 @@ struct SCliOptions {
   int Scale = 4;             // pixels per module, 1 to MaxMultiplier(kMaxModules, Margin)
   std::string Output = "-";  // file name; "-" standard output
   std::optional<EOutputType> Type;  // as given by -t; see ResolvedOutputType
-  int CodePage = 0;          // 0: the system's code page; else as CodePageFromName gives it
+  int CodePage = kCodePageUtf8;  // --codepage: as CodePageFromName gives it; 0 the system's ("system")
+  bool CodePageGiven = false;
+  ESegmentation Segmentation = ESegmentation::Optimal;  // --segments
+  bool SegmentationGiven = false;
+  EEciMode Eci = EEciMode::Auto;  // --eci
+  bool EciGiven = false;
+  int Mode = 0;              // --mode: 0 auto (from --segments), 1 to 4 the whole text in that mode
   bool Replace = false;      // --replace: characters the code page lacks go in as "?"
   bool Batch = false;        // --batch: one text a line of BatchInput, Output a pattern
   std::string BatchInput;    // the batch file's name; "-" standard input
@@ -55,7 +62,10 @@ struct SCliOptions {
 // an argument "-" before it stands for standard input. Stops at the first
 // -h or -V. An output name whose extension names no type (".jpg") is
 // refused unless -t gives the type, and so is an option that does not apply
-// to the output type (--dpi for utf8) or a transparent colour for bmp. With
+// to the output type (--dpi for utf8) or a transparent colour for bmp, and
+// options that contradict each other (--mode with --segments optimal,
+// --mode kanji without code page 932, --eci on for a code page without an
+// ECI designator). With
 // --batch there is no text, and the output is a good pattern
 // (CheckOutputPattern).
 std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options);

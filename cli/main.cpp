@@ -173,14 +173,18 @@ bool WriteStandardOutput(const std::string& data, std::string& message) {
   return true;
 }
 
+// segmentLines: the information text ends with the segment lines even for
+// a symbol of one segment without ECI (--segments optimal was given).
 std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
-                       const SSymbolImageStyle& style) {
+                       const SSymbolImageStyle& style, bool segmentLines) {
   switch (type) {
     case EOutputType::Svg: return SymbolSvgText(pattern, scale, style);
     case EOutputType::Matrix: return SymbolMatrixText(pattern);
     case EOutputType::Info: {
       std::string text;
       for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
+      if (SymbolUsesSegmentsOrEci(pattern) || segmentLines)
+        for (const std::string& line : SymbolSegmentLines(pattern)) text += line + '\n';
       if (const size_t replaced = pattern.GetReplacements().Count; replaced > 0)
         text += "Replaced by ? : " + std::to_string(replaced) + " character" +
                 (replaced == 1 ? "" : "s") + " not in code page " +
@@ -203,7 +207,7 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
     return fail(ExitData, "the text is not valid UTF-8: " + error.Reason + " at byte offset " +
                               std::to_string(error.Offset));
 
-  const int result = pattern.CreateQRPattern(text, 0, options.Version, options.Level);
+  const int result = pattern.CreateQRPattern(text, options.Mode, options.Version, options.Level);
   if (result == QRResultConversionFailed)
     return fail(ExitUnavailable, "cannot convert the text to " + CodePageName(codePage) +
                                      ": this system has no converter for it (iconv); choose "
@@ -211,18 +215,36 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
   const SCodePageReplacements replacements = pattern.GetReplacements();
   if (replacements.Count > 0 && !options.Replace)
     return fail(ExitData, MissingCharacterMessage(text, codePage, replacements));
+  if (result == QRResultNotKanji)
+    return fail(ExitData, "the text is not all Kanji-mode characters, which --mode kanji needs "
+                          "(double-byte Shift JIS characters 0x8140 to 0x9FFC and 0xE040 to "
+                          "0xEBBF); give --mode auto");
+  if (result == QRResultModeTooLow || result == QRResultModeAndVersion) {
+    static const char* const kHolds[] = {"", "numeric mode holds the digits 0 to 9",
+                                         "alphanumeric mode holds 0 to 9, A to Z, space and $%*+-./:"};
+    return fail(ExitData, std::string("the text holds characters that --mode ") +
+                              (options.Mode == QRModeNumeric ? "numeric" : "alphanumeric") +
+                              " cannot (" + kHolds[options.Mode] + "); give --mode auto");
+  }
   if (result == QRResultTooLong) {
     std::string converted;
     ConvertToCodePage(text, codePage, converted);
-    return fail(ExitTooLong, TooLongMessage(options.Level, std::to_string(converted.size()) +
-                                                               " bytes in code page " +
-                                                               std::to_string(codePage)));
+    std::string detail = std::to_string(converted.size()) + " bytes in code page " + std::to_string(codePage);
+    if (pattern.GetDataBits() > 0) {
+      int n, f, i, d, codewords, r;
+      TQRPattern::GetQRDimension(kMaxVersion, n, f, i, d, codewords, r);
+      detail += "; its shortest bit stream takes " + std::to_string(pattern.GetDataBits()) +
+                " bits, and version 40 holds " +
+                std::to_string(8 * (codewords - pattern.ECCodewords[kMaxVersion - 1][options.Level - 1])) +
+                " at this level";
+    }
+    return fail(ExitTooLong, TooLongMessage(options.Level, detail));
   }
   if (result == QRResultVersionTooSmall) {
     std::string message = "the text does not fit QR Code version " +
                           std::to_string(options.Version) + " at level " +
                           std::string(1, LevelLetter(options.Level));
-    if (pattern.CreateQRPattern(text, 0, 0, options.Level) == QRResultOK) {
+    if (pattern.CreateQRPattern(text, options.Mode, 0, options.Level) == QRResultOK) {
       int mode = 0, version = 0, moduleCount = 0;
       pattern.GetQRModeSize(mode, version, moduleCount);
       message += "; it needs version " + std::to_string(version) + " (or -v 0 to choose)";
@@ -241,12 +263,22 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
                              : SymbolPngFile(pattern, options.Scale, data, reason, style);
     if (!encoded) return fail(ExitIo, reason);
   } else {
-    data = TextOutput(pattern, type, options.Scale, style);
+    data = TextOutput(pattern, type, options.Scale, style,
+                      options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal);
   }
   if (output == "-") {
     if (std::string message; !WriteStandardOutput(data, message)) return fail(ExitIo, message);
   } else if (!WriteFileAtomically(output, data, reason, /*syncToDisk=*/false)) {
     return fail(ExitIo, "cannot write " + Quoted(output) + ": " + reason);
+  }
+  if (const int eci = pattern.GetEciDesignator(); eci >= 0) {
+    std::string bytes;
+    ConvertToCodePage(text, codePage, bytes);
+    if (const size_t beyond = CharactersBeyondEciSet(codePage, bytes); beyond > 0)
+      Say(prefix + std::to_string(beyond) + " character" + (beyond == 1 ? "" : "s") + " of " +
+          CodePageName(codePage) + (beyond == 1 ? " lies" : " lie") + " outside the character set that ECI " + std::to_string(eci) +
+          " names; readers that keep strictly to that set misread " + (beyond == 1 ? "it" : "them") +
+          ", and --codepage utf-8 avoids it");
   }
   if (replacements.Count > 0)
     Say(prefix + std::to_string(replacements.Count) + " character" + (replacements.Count == 1 ? "" : "s") +
@@ -344,6 +376,17 @@ int main(int argc, char** argv) {
   if (!pattern.SetCodePage(codePage))
     return Fail(ExitData, "cannot convert the text: code page " + std::to_string(codePage) +
                               " is not supported");
+  // The locale's code page, known only now, may have no designator.
+  if (options.Eci == EEciMode::On && CodePageEciDesignator(codePage) < 0)
+    return Fail(ExitUsage, "options '--eci on' and '--codepage system' contradict each other: "
+                           "the system's " + CodePageName(codePage) +
+                           " has no ECI designator; use --codepage utf-8, or --eci auto or off");
+  if (options.Mode == QRModeKanji && codePage != 932)
+    return Fail(ExitUsage, "options '--mode kanji' and '--codepage system' contradict each other: "
+                           "the system's " + CodePageName(codePage) +
+                           " is not Shift JIS; give --codepage 932 with it");
+  pattern.SetSegmentation(options.Segmentation);
+  pattern.SetEciMode(options.Eci);
   if (options.Batch) return WriteBatch(pattern, options, codePage);
 
   std::string bytes;

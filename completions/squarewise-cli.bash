@@ -1,5 +1,6 @@
-# bash completion for squarewise-cli: its options, the values of -l, -t and
-# --codepage, and file names after -o and --batch. Written to stand alone
+# bash completion for squarewise-cli: its options, the values of -l, -t,
+# --codepage, --segments, --eci and --mode, and file names after -o and
+# --batch. Written to stand alone
 # (no helper of the bash-completion package is needed), so that it can be
 # sourced from ~/.bashrc as well as loaded from
 # /usr/share/bash-completion/completions/squarewise-cli.
@@ -28,8 +29,11 @@ _squarewise_cli() {
   case $prev in
     -l | --level) values='L M Q H' ;;
     -t | --type) values='bmp png svg matrix utf8 utf8i info' ;;
+    --segments) values='optimal single' ;;
+    --eci) values='auto on off' ;;
+    --mode) values='auto numeric alphanumeric byte kanji' ;;
     --codepage)
-      values='874 932 936 949 950 1250 1251 1252 1253 1254 1255 1256 1257 1258 65001
+      values='system 874 932 936 949 950 1250 1251 1252 1253 1254 1255 1256 1257 1258 65001
               utf-8 shift_jis gbk big5 euc-kr tis-620
               cp874 cp932 cp936 cp949 cp950
               windows-1250 windows-1251 windows-1252 windows-1253 windows-1254
@@ -53,7 +57,7 @@ _squarewise_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-l --level -v --qr-version -s --scale
       -o --output -t --type --margin --dpi --foreground --background --batch
-      --codepage --replace -h --help -V --version --' -- "$cur")
+      --codepage --segments --eci --mode --replace -h --help -V --version --' -- "$cur")
   fi
   return 0
 }

@@ -193,6 +193,30 @@ int CodePageEciDesignator(int codePage) {
   }
 }
 
+size_t CharactersBeyondEciSet(int codePage, std::string_view bytes) {
+  size_t count = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    if (codePage == 874) {
+      count += lead >= 0x80 && lead <= 0x9F;
+      continue;
+    }
+    const bool doubleByte = codePage == 932 ? (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)
+                            : codePage == 949 || codePage == 950 ? lead >= 0x81 && lead <= 0xFE
+                                                                 : false;
+    if (!doubleByte || i + 1 >= bytes.size()) continue;
+    const auto trail = static_cast<uint8_t>(bytes[++i]);
+    const int code = lead << 8 | trail;
+    switch (codePage) {
+      case 932: count += (lead >= 0x85 && lead <= 0x87) || lead >= 0xEB; break;
+      case 949: count += lead < 0xA1 || trail < 0xA1; break;
+      case 950: count += code == 0xA3E1 || (code >= 0xF9D6 && code <= 0xF9FE); break;
+      default: break;
+    }
+  }
+  return count;
+}
+
 bool BytesReadAsLatin1(const std::u16string& text, std::string_view bytes) {
   if (text.size() != bytes.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)

@@ -39,6 +39,18 @@ const char* CodePageDescription(int codePage);
 // for 1253, 1254, 1255, 1257 and 1258, which the register does not have.
 int CodePageEciDesignator(int codePage);
 
+// Characters of bytes in codePage that lie outside the character set its
+// ECI designator registers, which the code page extends: in 932 the vendor
+// rows (lead bytes 0x85 to 0x87 and 0xEB to 0xFC: NEC and IBM extensions,
+// user-defined rows) beyond JIS X 0208; in 949 the extra Hangul of the
+// unified code (a lead or trail byte below 0xA1) beyond EUC-KR; in 950 the
+// euro sign and the ETEN extensions (0xA3E1, 0xF9D6 to 0xF9FE) beyond Big5;
+// in 874 the bytes 0x80 to 0x9F (euro sign, quotes, dashes) beyond
+// ISO-8859-11. The symbol still names the registered set: readers that
+// decode it with the Windows code page read these characters right, strict
+// ones do not, so callers warn about them. 0 for every other code page.
+size_t CharactersBeyondEciSet(int codePage, std::string_view bytes);
+
 // True when bytes are the text's ISO-8859-1 bytes, which a reader assumes
 // where no ECI header says otherwise: every character below U+0100 and
 // sent as that one byte.

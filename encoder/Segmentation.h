@@ -83,6 +83,8 @@ public:
   // A lower bound of OptimalBits(group) that costs one pass over the
   // classes, for skipping groups whose versions cannot hold the text.
   int LowerBoundBits(int group);
+  // Characters of the text.
+  size_t CharacterCount() const { return Characters.size(); }
   // The segments of the optimum of group.
   void OptimalSegments(int group, std::vector<SSegment>& segments);
 

@@ -92,6 +92,10 @@ void TQRPattern::RequiredQRDimension() {
       return;
     }
   }
+  // For the refusal's message: the optimum in version 40, unless the text
+  // is so long that counting it would cost more than any symbol does.
+  if (UseOptimal && DataBits == 0 && Segmenter.CharacterCount() <= 4 * 7089)
+    DataBits = StreamBits(kMaxVersion);
 }
 
 int TQRPattern::SetQRDimension(int mode, int version) {

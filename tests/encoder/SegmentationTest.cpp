@@ -332,3 +332,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SEciCase{u"HELLO WORLD 123", kCodePageUtf8, EEciMode::Auto, -1},
                     SEciCase{u"Γειά σου", 1253, EEciMode::Auto, -1},
                     SEciCase{u"Привет", 1251, EEciMode::Off, -1}));
+
+// Characters beyond the set an ECI designator registers: the vendor rows of
+// 932, the unified Hangul of 949, 950's euro sign, 874's 0x80 to 0x9F.
+TEST(Segmentation, CharactersBeyondTheRegisteredSet) {
+  struct SCase {
+    std::u16string Text;
+    int CodePage;
+    size_t Beyond;
+  } cases[] = {
+      {u"日本語ｱ", 932, 0}, {u"①髙橋", 932, 2}, {u"한국어", 949, 0}, {u"똠방각하", 949, 1},
+      {u"中文", 950, 0},     {u"€中文", 950, 1},  {u"ภาษา", 874, 0},  {u"€ “ภาษา”", 874, 3},
+      {u"€", 1252, 0},      {u"中文€", 936, 0},  {u"😀", kCodePageUtf8, 0},
+  };
+  for (const SCase& c : cases) {
+    std::string bytes;
+    ASSERT_TRUE(ConvertToCodePage(c.Text, c.CodePage, bytes));
+    EXPECT_EQ(CharactersBeyondEciSet(c.CodePage, bytes), c.Beyond) << Utf8(c.Text) << " in " << c.CodePage;
+  }
+}

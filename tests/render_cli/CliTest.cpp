@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -375,13 +376,14 @@ TEST_F(Cli, ZbarReadsTheExactCodePageBytes) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.CodePage);
     const QString png = Path("symbol.png");
-    const SRun run = Run({"--codepage", c.CodePage, "-o", png.toStdString(), c.Text});
+    const SRun run = Run({"--codepage", c.CodePage, "--eci", "off", "-o", png.toStdString(), c.Text});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Zbar(png), c.Expected);
   }
-  // Without --codepage the locale decides: Japanese gives Shift JIS.
+  // With --codepage system the locale decides: Japanese gives Shift JIS.
   const QString png = Path("locale.png");
-  const SRun run = Run({"-o", png.toStdString(), cases[1].Text}, WithEnv("LC_ALL=ja_JP.UTF-8"));
+  const SRun run = Run({"--codepage", "system", "--eci", "off", "-o", png.toStdString(), cases[1].Text},
+                       WithEnv("LC_ALL=ja_JP.UTF-8"));
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(Zbar(png), cases[1].Expected);
 }
@@ -521,7 +523,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliFailure,
     testing::Values(
         SFailure{"TooLong", {"-l", "H", "-o", "@/x.png"}, std::string(3000, 'a'), 1,
-                 "too long for any QR Code version at level H (3000 bytes in code page 1252)"},
+                 "too long for any QR Code version at level H (3000 bytes in code page 1252; its shortest bit "
+                 "stream takes 24020 bits, and version 40 holds 10208 at this level)"},
         SFailure{"VersionTooSmall", {"-v", "1", "-o", "@/x.png", std::string(100, '7')}, "", 2,
                  "does not fit QR Code version 1 at level M; it needs version 3"},
         SFailure{"UnknownOption", {"--colour", "x"}, "", 64, "unknown option '--colour'"},
@@ -566,7 +569,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "squarewise-cli: the text is too long for any QR Code version at level M (more than "
                  "7089 bytes in code page 1252)\n"},
         SFailure{"OneDigitTooMany", {"-l", "L", "-o", "@/x.png"}, std::string(7090, '1') + "\n", 1,
-                 "too long for any QR Code version at level L (7090 bytes in code page 1252)"},
+                 "too long for any QR Code version at level L (7090 bytes in code page 1252; its shortest bit "
+                 "stream takes 23652 bits, and version 40 holds 23648 at this level)"},
         // Image style options refused before anything is written.
         SFailure{"DpiForTerminal", {"--dpi", "300", "x"}, "", 64,
                  "option '--dpi' does not apply to output type utf8; it applies to bmp, png and svg\n"},
@@ -624,7 +628,7 @@ TEST_F(Cli, TheSymbolHoldsTheTextAsGiven) {
        "squarewise-cli: 1 character not in code page 1252 (Western European) sent as \"?\"\n"},
       {"UTF-8 by name", {"--codepage", "utf-8", "\xE6\x97\xA5\xF0\x9F\x98\x80"}, "",
        "\xE6\x97\xA5\xF0\x9F\x98\x80", ""},
-      {"Shift JIS by name", {"--codepage", "shift_jis", "\xE6\x97\xA5"}, "", "\x93\xFA", ""},
+      {"Shift JIS by name", {"--codepage", "shift_jis", "--eci", "off", "\xE6\x97\xA5"}, "", "\x93\xFA", ""},
       // The largest text of any symbol passes the input bound with room.
       {"7089 digits with a mark and CR LF", {"-l", "L"}, "\xEF\xBB\xBF" + digits + "\r\n", digits, ""},
   };
@@ -1009,3 +1013,143 @@ TEST_F(Cli, AsRootInAPrivateMountNamespace) {
 }
 
 }  // namespace
+
+// ---- Segments and ECI ---------------------------------------------------------------
+
+// The desktop program's symbol (--codepage system --segments single --eci
+// off) and the same with the code page named: byte for byte the files that
+// the program wrote before segments and ECI existed (SHA-256, first 16 hex
+// digits, taken from that program with LC_ALL=C, -s 3).
+TEST_F(Cli, SingleModeWithoutEciIsByteForByteAsBefore) {
+  struct SGolden {
+    const char* Text;
+    int CodePage;
+    const char* Level;
+    const char* Type;
+    const char* Sha256;
+  } cases[] = {
+      {"HELLO WORLD", 1252, "L", "png", "ec777fb57c2f16d8"},
+      {"HELLO WORLD", 1252, "L", "bmp", "5e5a8ae2bb63a4ec"},
+      {"HELLO WORLD", 1252, "L", "svg", "262909d1d031b3aa"},
+      {"HELLO WORLD", 1252, "L", "matrix", "61bb48f40fa75acf"},
+      {"HELLO WORLD", 1252, "H", "png", "116d0b9bf644f239"},
+      {"HELLO WORLD", 1252, "H", "bmp", "225a54fd9cadda33"},
+      {"HELLO WORLD", 1252, "H", "svg", "25432879ef2b3ba3"},
+      {"HELLO WORLD", 1252, "H", "matrix", "306f60a8264aa36f"},
+      {"01234567", 1252, "L", "png", "77bd7363e150b0d9"},
+      {"01234567", 1252, "L", "bmp", "0b3ab38e332174ab"},
+      {"01234567", 1252, "L", "svg", "8291db2f367ed4ad"},
+      {"01234567", 1252, "L", "matrix", "f29708c5739a2458"},
+      {"01234567", 1252, "H", "png", "677007de4ebf4213"},
+      {"01234567", 1252, "H", "bmp", "635b734305d13e86"},
+      {"01234567", 1252, "H", "svg", "a8075e7fd0ec0c5f"},
+      {"01234567", 1252, "H", "matrix", "ddce369836e12616"},
+      {"Grüße, café", 1252, "L", "png", "05a761bf746d6d7c"},
+      {"Grüße, café", 1252, "L", "bmp", "67c5867c1fc58097"},
+      {"Grüße, café", 1252, "L", "svg", "0be6215875ee2519"},
+      {"Grüße, café", 1252, "L", "matrix", "d30b9d2f2cf45bd3"},
+      {"Grüße, café", 1252, "H", "png", "e6bc3f8fecdff368"},
+      {"Grüße, café", 1252, "H", "bmp", "03190bbb0ac3efaf"},
+      {"Grüße, café", 1252, "H", "svg", "b7d002421642f803"},
+      {"Grüße, café", 1252, "H", "matrix", "15a259548b049c74"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "L", "png", "04e65331f57bbaea"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "L", "bmp", "477005aa6950a54d"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "L", "svg", "35aceba049f692e8"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "L", "matrix", "4f4bcd222ffd8a27"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "H", "png", "95d4dae6994476cc"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "H", "bmp", "8d1d545b2dae0d91"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "H", "svg", "b8e6fda7738e2972"},
+      {"https://example.com/t?id=12345678901234567890", 1252, "H", "matrix", "c46471a48eea6400"},
+      {"こんにちは日本語 123", 932, "L", "png", "2b0cd9376fc69d9d"},
+      {"こんにちは日本語 123", 932, "L", "bmp", "58f9c3404bdee6c5"},
+      {"こんにちは日本語 123", 932, "L", "svg", "0b4006c03e36b39e"},
+      {"こんにちは日本語 123", 932, "L", "matrix", "406bfb2ff59b3c9c"},
+      {"こんにちは日本語 123", 932, "H", "png", "ef76de050450708f"},
+      {"こんにちは日本語 123", 932, "H", "bmp", "432b434bd981c97e"},
+      {"こんにちは日本語 123", 932, "H", "svg", "c6a44de69236ffbf"},
+      {"こんにちは日本語 123", 932, "H", "matrix", "3df340ae37ff5050"},
+  };
+  for (const SGolden& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + " " + c.Level + " " + c.Type);
+    for (const std::string& codePage : {std::string("system"), std::to_string(c.CodePage)}) {
+      const SRun run = Run({"--codepage", codePage, "--segments", "single", "--eci", "off", "-l", c.Level,
+                            "-s", "3", "-t", c.Type, "-o", "-", c.Text},
+                           WithEnv(c.CodePage == 932 ? "LC_ALL=ja_JP.UTF-8" : "LC_ALL=C"));
+      ASSERT_EQ(run.Status, 0) << run.Err;
+      const QByteArray hash =
+          QCryptographicHash::hash(QByteArray::fromStdString(run.Out), QCryptographicHash::Sha256).toHex();
+      EXPECT_EQ(hash.left(16).toStdString(), c.Sha256) << "--codepage " << codePage;
+    }
+  }
+}
+
+// By default (UTF-8, optimal segments, ECI auto) zbarimg reads the text
+// itself, mixed and Kanji segments included, where it knows the ECI's
+// character set (26 UTF-8, 20 Shift JIS); for the Windows code pages (21 to
+// 24), which zbarimg 0.23 does not convert, it reads their bytes, and the
+// encoder's tests check that zxing-cpp reads the text.
+TEST_F(Cli, ZbarReadsTheTextOfMixedKanjiAndEciSymbols) {
+  const std::string kJapanese =
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88 "
+      "2026\xE5\xB9\xB4";
+  struct SCase {
+    std::vector<std::string> Args;
+    const char* Text;   // UTF-8
+    const char* Read;   // what zbarimg reads
+    const char* Info;   // the segment lines of -t info
+  } cases[] = {
+      {{}, "https://example.com/t?id=0123456789012345678901234567890123456789", nullptr,
+       "Segments : B25 N40\nECI : none\nData bits : 360\n"},
+      {{}, "\xF0\x9F\x98\x80 Gr\xC3\xBC\xC3\x9F" "e 2026", nullptr,
+       "Segments : B13 N4\nECI : 26\nData bits : 156\n"},
+      // 日本語テキスト 2026年: Kanji, " 2026" alphanumeric, Kanji, with ECI 20.
+      {{"--codepage", "932"},
+       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88 2026\xE5\xB9\xB4",
+       nullptr, "Segments : K7 A5 K1\nECI : 20\nData bits : 181\n"},
+      {{"--codepage", "1252"}, "It\xE2\x80\x99s \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 10 \xE2\x82\xAC",
+       "It\x92s \x93quoted\x94 \x97 10 \x80", "Segments : B20\nECI : 23\nData bits : 184\n"},
+      {{"--codepage", "1251", "-l", "H"}, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       "\xCF\xF0\xE8\xE2\xE5\xF2", "Segments : B6\nECI : 22\nData bits : 72\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const QString png = Path("symbol.png");
+    std::vector<std::string> args = c.Args;
+    args.insert(args.end(), {"-o", png.toStdString(), c.Text});
+    SRun run = Run(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Zbar(png), c.Read ? c.Read : c.Text);
+    args = c.Args;
+    args.insert(args.end(), {"--segments", "optimal", "-t", "info", c.Text});
+    run = Run(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find(c.Info), std::string::npos) << run.Out;
+  }
+  // One segment without ECI adds no lines unless --segments optimal is given.
+  EXPECT_EQ(Run({"-t", "info", "HELLO"}).Out.find("Segments"), std::string::npos);
+  // A batch takes the same options: the second line's symbol is the
+  // one-text form's.
+  const SRun batch = Run({"--codepage", "932", "--batch", "-", "-o", Path("b-%n.png").toStdString()},
+                         WithInput(std::string("x\n") + kJapanese + "\n"));
+  ASSERT_EQ(batch.Status, 0) << batch.Err;
+  const SRun one = Run({"--codepage", "932", "-o", Path("one.png").toStdString(), kJapanese});
+  ASSERT_EQ(one.Status, 0) << one.Err;
+  EXPECT_EQ(ReadFile(Path("b-2.png")), ReadFile(Path("one.png")));
+}
+
+// Characters of a code page beyond the set its designator registers are
+// sent, with a warning that strict readers misread them.
+TEST_F(Cli, CharactersBeyondTheEciSetAreWarnedAbout) {
+  const QString png = Path("symbol.png");
+  // ①髙 in 932: NEC row 13 and an IBM extension.
+  SRun run = Run({"--codepage", "932", "-o", png.toStdString(), "\xE2\x91\xA0\xE9\xAB\x99"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "squarewise-cli: 2 characters of code page 932 (Japanese, Shift JIS) lie outside the character "
+            "set that ECI 20 names; readers that keep strictly to that set misread them, and --codepage "
+            "utf-8 avoids it\n");
+  // Without an ECI header there is no set to be outside of.
+  run = Run({"--codepage", "932", "--eci", "off", "-o", png.toStdString(), "\xE2\x91\xA0"});
+  EXPECT_EQ(run.Err, "");
+}

@@ -60,27 +60,27 @@ using T = EOutputType;
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoodOptions,
     testing::Values(
-        SGoodCase{{}, 2, 0, 4, "-", T::Utf8, 0, true, ""},
-        SGoodCase{{"-"}, 2, 0, 4, "-", T::Utf8, 0, true, ""},
-        SGoodCase{{"-l", "h", "-v", "40", "-s", "177", "hello"}, 4, 40, 177, "-", T::Utf8, 0, false,
+        SGoodCase{{}, 2, 0, 4, "-", T::Utf8, 65001, true, ""},
+        SGoodCase{{"-"}, 2, 0, 4, "-", T::Utf8, 65001, true, ""},
+        SGoodCase{{"-l", "h", "-v", "40", "-s", "177", "hello"}, 4, 40, 177, "-", T::Utf8, 65001, false,
                   "hello"},
-        SGoodCase{{"--level=Q", "--qr-version=0", "--scale", "1", "x"}, 3, 0, 1, "-", T::Utf8, 0,
+        SGoodCase{{"--level=Q", "--qr-version=0", "--scale", "1", "x"}, 3, 0, 1, "-", T::Utf8, 65001,
                   false, "x"},
-        SGoodCase{{"-lL", "-v7", "-s9", "-oa.PNG", "x"}, 1, 7, 9, "a.PNG", T::Png, 0, false, "x"},
-        SGoodCase{{"-o", "dir.svg/out", "x"}, 2, 0, 4, "dir.svg/out", T::Utf8, 0, false, "x"},
+        SGoodCase{{"-lL", "-v7", "-s9", "-oa.PNG", "x"}, 1, 7, 9, "a.PNG", T::Png, 65001, false, "x"},
+        SGoodCase{{"-o", "dir.svg/out", "x"}, 2, 0, 4, "dir.svg/out", T::Utf8, 65001, false, "x"},
         SGoodCase{{"--output", "out.bmp", "--codepage", "932"}, 2, 0, 4, "out.bmp", T::Bmp, 932,
                   true, ""},
-        SGoodCase{{"-o", "out.bmp", "-t", "INFO", "x"}, 2, 0, 4, "out.bmp", T::Info, 0, false, "x"},
-        SGoodCase{{"-t", "matrix", "--", "-v"}, 2, 0, 4, "-", T::Matrix, 0, false, "-v"},
-        SGoodCase{{"--", "--"}, 2, 0, 4, "-", T::Utf8, 0, false, "--"},
-        SGoodCase{{""}, 2, 0, 4, "-", T::Utf8, 0, false, ""},
+        SGoodCase{{"-o", "out.bmp", "-t", "INFO", "x"}, 2, 0, 4, "out.bmp", T::Info, 65001, false, "x"},
+        SGoodCase{{"-t", "matrix", "--", "-v"}, 2, 0, 4, "-", T::Matrix, 65001, false, "-v"},
+        SGoodCase{{"--", "--"}, 2, 0, 4, "-", T::Utf8, 65001, false, "--"},
+        SGoodCase{{""}, 2, 0, 4, "-", T::Utf8, 65001, false, ""},
         SGoodCase{{"text", "--codepage=1252"}, 2, 0, 4, "-", T::Utf8, 1252, false, "text"},
         // Short options grouped as getopt groups them; a value takes the rest.
-        SGoodCase{{"-lq", "-s2", "-o-", "x"}, 3, 0, 2, "-", T::Utf8, 0, false, "x"},
-        SGoodCase{{"-ofile.svg", "-"}, 2, 0, 4, "file.svg", T::Svg, 0, true, ""},
+        SGoodCase{{"-lq", "-s2", "-o-", "x"}, 3, 0, 2, "-", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-ofile.svg", "-"}, 2, 0, 4, "file.svg", T::Svg, 65001, true, ""},
         // "-" is standard input before "--", the text "-" after it.
-        SGoodCase{{"--", "-"}, 2, 0, 4, "-", T::Utf8, 0, false, "-"},
-        SGoodCase{{"-", "--"}, 2, 0, 4, "-", T::Utf8, 0, true, ""},
+        SGoodCase{{"--", "-"}, 2, 0, 4, "-", T::Utf8, 65001, false, "-"},
+        SGoodCase{{"-", "--"}, 2, 0, 4, "-", T::Utf8, 65001, true, ""},
         // Code pages by number and by name.
         SGoodCase{{"--codepage", "65001", "x"}, 2, 0, 4, "-", T::Utf8, 65001, false, "x"},
         SGoodCase{{"--codepage=UTF-8", "x"}, 2, 0, 4, "-", T::Utf8, 65001, false, "x"},
@@ -88,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         SGoodCase{{"--codepage", "cp1251", "x"}, 2, 0, 4, "-", T::Utf8, 1251, false, "x"},
         SGoodCase{{"--codepage", "windows-1252", "x"}, 2, 0, 4, "-", T::Utf8, 1252, false, "x"},
         // Output names without an extension, and any name with -t.
-        SGoodCase{{"-o", "symbol", "x"}, 2, 0, 4, "symbol", T::Utf8, 0, false, "x"},
-        SGoodCase{{"-o", "/dev/stdout", "x"}, 2, 0, 4, "/dev/stdout", T::Utf8, 0, false, "x"},
-        SGoodCase{{"-o", "out/.hidden", "x"}, 2, 0, 4, "out/.hidden", T::Utf8, 0, false, "x"},
-        SGoodCase{{"-t", "png", "-o", "x.jpg", "x"}, 2, 0, 4, "x.jpg", T::Png, 0, false, "x"},
-        SGoodCase{{"-o", "x.txt", "-t", "matrix", "x"}, 2, 0, 4, "x.txt", T::Matrix, 0, false, "x"}));
+        SGoodCase{{"-o", "symbol", "x"}, 2, 0, 4, "symbol", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-o", "/dev/stdout", "x"}, 2, 0, 4, "/dev/stdout", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-o", "out/.hidden", "x"}, 2, 0, 4, "out/.hidden", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-t", "png", "-o", "x.jpg", "x"}, 2, 0, 4, "x.jpg", T::Png, 65001, false, "x"},
+        SGoodCase{{"-o", "x.txt", "-t", "matrix", "x"}, 2, 0, 4, "x.txt", T::Matrix, 65001, false, "x"}));
 
 // The image style options: their values, and the style they make.
 struct SStyleCase {
@@ -137,6 +137,45 @@ INSTANTIATE_TEST_SUITE_P(
         SStyleCase{{"--margin", "10", "-s", "166", "-o", "a.png", "x"}, 10, 0, 0x000000FF, 0xFFFFFFFF, T::Png, 166},
         SStyleCase{{"--margin", "16295", "-s", "1", "-o", "a.png", "x"}, 16295, 0, 0x000000FF, 0xFFFFFFFF, T::Png, 1}));
 
+// The symbol's options: code page, segments, ECI and mode, with their
+// defaults (UTF-8, optimal, auto, auto).
+struct SSymbolCase {
+  std::vector<std::string> Args;
+  int CodePage;
+  ESegmentation Segmentation;
+  EEciMode Eci;
+  int Mode;
+};
+
+class SymbolOptions : public testing::TestWithParam<SSymbolCase> {};
+
+TEST_P(SymbolOptions, Parse) {
+  const SSymbolCase& c = GetParam();
+  SCliOptions options;
+  ASSERT_EQ(ParseCliOptions(c.Args, options), "");
+  EXPECT_EQ(options.CodePage, c.CodePage);
+  EXPECT_EQ(options.Segmentation, c.Segmentation);
+  EXPECT_EQ(options.Eci, c.Eci);
+  EXPECT_EQ(options.Mode, c.Mode);
+}
+
+using S = ESegmentation;
+using E = EEciMode;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SymbolOptions,
+    testing::Values(
+        SSymbolCase{{"x"}, 65001, S::Optimal, E::Auto, 0},
+        // The desktop program's symbol.
+        SSymbolCase{{"--codepage", "system", "--segments", "single", "--eci", "off", "x"}, 0, S::Single,
+                    E::Off, 0},
+        SSymbolCase{{"--codepage=SYSTEM", "--segments=Optimal", "--eci=ON", "x"}, 0, S::Optimal, E::On, 0},
+        SSymbolCase{{"--codepage", "932", "--mode", "kanji", "x"}, 932, S::Optimal, E::Auto, 4},
+        SSymbolCase{{"--mode", "numeric", "--segments", "single", "1"}, 65001, S::Single, E::Auto, 1},
+        SSymbolCase{{"--mode", "Alphanumeric", "--eci", "on", "A"}, 65001, S::Optimal, E::On, 2},
+        SSymbolCase{{"--mode", "byte", "--codepage", "1253", "x"}, 1253, S::Optimal, E::Auto, 3},
+        SSymbolCase{{"--mode", "auto", "--segments", "optimal", "x"}, 65001, S::Optimal, E::Auto, 0},
+        SSymbolCase{{"--eci", "on", "--codepage", "1256", "x"}, 1256, S::Optimal, E::On, 0}));
+
 struct SBadCase {
   std::vector<std::string> Args;
   const char* Message;  // part of the message
@@ -172,6 +211,19 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"--codepage", "437"}, "code page '437' for '--codepage' is not supported"},
                     SBadCase{{"--codepage", "abc"}, "code page 'abc'"},
                     SBadCase{{"--codepage", "utf-16"}, "or a name such as cp932, shift_jis"},
+                    // Segments, ECI and mode: bad values and contradictions.
+                    SBadCase{{"--segments", "mixed"}, "bad segments 'mixed' for '--segments'; use optimal or single"},
+                    SBadCase{{"--eci", "yes"}, "bad ECI setting 'yes' for '--eci'; use auto, on or off"},
+                    SBadCase{{"--mode", "kanjii"}, "bad mode 'kanjii' for '--mode'; use auto, numeric"},
+                    SBadCase{{"--eci", "on", "--codepage", "1253", "x"},
+                             "options '--eci on' and '--codepage 1253' contradict each other: code page "
+                             "1253 (Greek) has no ECI designator; use --codepage utf-8"},
+                    SBadCase{{"--codepage", "1258", "--eci", "on", "x"}, "code page 1258 (Vietnamese) has no ECI"},
+                    SBadCase{{"--mode", "byte", "--segments", "optimal", "x"},
+                             "options '--mode byte' and '--segments optimal' contradict each other"},
+                    SBadCase{{"--mode", "kanji", "--codepage", "utf-8", "x"},
+                             "options '--mode kanji' and '--codepage 65001' contradict each other"},
+                    SBadCase{{"--mode", "kanji", "x"}, "option '--mode kanji' needs Shift JIS"},
                     // The image style: bad values, options for other output
                     // types, transparency in BMP, the scale against the margin.
                     SBadCase{{"--margin", "-1", "x"}, "bad margin '-1' for '--margin'; use 0 to 16295"},

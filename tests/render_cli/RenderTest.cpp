@@ -460,12 +460,14 @@ TEST(InformationLines, ScoresInSevenColumnsAndTheStateAfterARefusal) {
   EXPECT_EQ(lines[5], QStringLiteral("Best mask ID : %1").arg(best));
 }
 
-TEST(ModeName, NamesOfTheThreeModes) {
+TEST(ModeName, NamesOfTheModes) {
   EXPECT_EQ(ModeName(1), "Numeric mode");
   EXPECT_EQ(ModeName(2), "Alpha-Numeric mode");
   EXPECT_EQ(ModeName(3), "8bit-Byte mode");
+  EXPECT_EQ(ModeName(4), "Kanji mode");
+  EXPECT_EQ(ModeName(5), "Mixed mode");
   EXPECT_TRUE(ModeName(0).isEmpty());
-  EXPECT_TRUE(ModeName(4).isEmpty());
+  EXPECT_TRUE(ModeName(6).isEmpty());
 }
 
 // ---- Image style ------------------------------------------------------------------
