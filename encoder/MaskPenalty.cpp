@@ -29,7 +29,7 @@ namespace {
 
 // The mask pattern conditions of ISO/IEC 18004 (table 10), i the row and j
 // the column; true where the module is inverted.
-bool MaskCondition(int k, int i, int j) {
+constexpr bool MaskCondition(int k, int i, int j) {
   switch (k) {
     case 0: return (i + j) % 2 == 0;
     case 1: return i % 2 == 0;
@@ -50,22 +50,22 @@ struct SMaskLines {
   uint8_t Bits[12][kMaxModules];  // bit k of Bits[i % 12][j]: condition k at (i, j)
 };
 
-const SMaskLines& MaskLines() {
-  static const SMaskLines lines = [] {
-    SMaskLines l{};
-    for (int k = 0; k < 8; ++k) {
-      for (int a = 0; a < 12; ++a) {
-        for (int b = 0; b < kMaxModules; ++b) {
-          if (MaskCondition(k, a, b)) l.Rows[k][a].Set(b);
-          if (MaskCondition(k, b, a)) l.Cols[k][a].Set(b);
-          if (MaskCondition(k, a, b)) l.Bits[a][b] |= static_cast<uint8_t>(1 << k);
-        }
+// Built at compile time: nothing to compute when a process starts.
+constexpr SMaskLines kMaskLines = [] {
+  SMaskLines l{};
+  for (int k = 0; k < 8; ++k) {
+    for (int a = 0; a < 12; ++a) {
+      for (int b = 0; b < kMaxModules; ++b) {
+        if (MaskCondition(k, a, b)) l.Rows[k][a].Set(b);
+        if (MaskCondition(k, b, a)) l.Cols[k][a].Set(b);
+        if (MaskCondition(k, a, b)) l.Bits[a][b] |= static_cast<uint8_t>(1 << k);
       }
     }
-    return l;
-  }();
-  return lines;
-}
+  }
+  return l;
+}();
+
+const SMaskLines& MaskLines() { return kMaskLines; }
 
 // Transposes the n x n bit matrix rows into cols: bit i of cols[j] is bit j
 // of rows[i]. Works on Bits x Bits blocks of Word (64, or 32 for symbols of

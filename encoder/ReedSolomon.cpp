@@ -37,11 +37,21 @@ const SCode& Code(int n) {
       field.PolynomialMlt(&code->Generator, &factor, &code->Generator);
     }
     code->Stride = std::max(32, (degree + 7) / 8 * 8);
-    code->Products.assign(256 * static_cast<size_t>(code->Stride), 0);
-    for (int f = 0; f < 256; ++f)
+    // Multiplication distributes over addition (XOR): rows 1, 2, 4, ... 128
+    // are the coefficients times x, x^2, ...; every other row is the XOR of
+    // the rows of its bits.
+    const int stride = code->Stride;
+    std::vector<uint8_t>& products = code->Products;
+    products.assign(256 * static_cast<size_t>(stride), 0);
+    for (int i = 0; i < degree; ++i) products[stride + i] = code->Generator.Coefficients[degree - 1 - i];
+    for (int f = 2; f < 256; f <<= 1)
       for (int i = 0; i < degree; ++i)
-        code->Products[f * code->Stride + i] =
-            field.FFMlt(static_cast<unsigned char>(f), code->Generator.Coefficients[degree - 1 - i]);
+        products[f * stride + i] = field.FFMlt(products[f / 2 * stride + i], 2);
+    for (int f = 3; f < 256; ++f) {
+      if ((f & (f - 1)) == 0) continue;
+      for (int i = 0; i < degree; ++i)
+        products[f * stride + i] = products[(f & (f - 1)) * stride + i] ^ products[(f & -f) * stride + i];
+    }
     codes[degree] = std::move(code);
   });
   return *codes[degree];
