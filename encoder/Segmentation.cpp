@@ -2,6 +2,7 @@
 #include "Segmentation.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "CodePage.h"
 #include "ConsistencyMessage.h"
@@ -14,8 +15,6 @@ namespace {
 // Rounded up, a run of k characters costs exactly its bits: 1 or 2 digits
 // 4 or 7 bits, 1 alphanumeric character 6.
 constexpr int kSixths[5] = {0, 20, 33, 48, 78};
-
-constexpr int64_t kUnreachable = INT64_MAX / 4;
 
 constexpr int64_t WholeBits(int64_t sixths) { return (sixths + 5) / 6 * 6; }
 
@@ -93,32 +92,72 @@ void TSegmenter::Reset(std::string_view bytes, int codePage) {
   Classify();
 }
 
+namespace {
+
+// The modes that can hold a single byte: every byte is a byte-mode
+// character, digits and the other alphanumeric characters more.
+constexpr std::array<uint8_t, 256> kSingleByteModes = [] {
+  std::array<uint8_t, 256> modes{};
+  for (int b = 0; b < 256; ++b) {
+    modes[b] = ModeBit(QRModeByte);
+    if (kByteModes[b] <= QRModeAlphanumeric) modes[b] |= ModeBit(QRModeAlphanumeric);
+    if (kByteModes[b] == QRModeNumeric) modes[b] |= ModeBit(QRModeNumeric);
+  }
+  return modes;
+}();
+
+// The cheapest sixths of a character that modes can hold, bytes long.
+int CheapestSixthsOf(uint8_t modes, int bytes) {
+  if (modes & ModeBit(QRModeNumeric)) return kSixths[QRModeNumeric];
+  if (modes & ModeBit(QRModeAlphanumeric)) return kSixths[QRModeAlphanumeric];
+  if (modes & ModeBit(QRModeKanji)) return kSixths[QRModeKanji];
+  return kSixths[QRModeByte] * bytes;
+}
+
+}  // namespace
+
 void TSegmenter::Classify() {
-  Characters.clear();
+  Runs.clear();
+  CharacterTotal = 0;
   CheapestSixths = 0;
   const auto* data = reinterpret_cast<const uint8_t*>(Bytes.data());
-  for (size_t i = 0; i < Bytes.size();) {
-    const int length = CharacterLength(CodePage, data + i, Bytes.size() - i);
-    uint8_t modes = ModeBit(QRModeByte);
-    int cheapest = kSixths[QRModeByte] * length;
-    if (length == 1) {
-      // kByteModes: 1 for a digit, 2 for another alphanumeric character.
-      const int smallest = kByteModes[data[i]];
-      if (smallest <= QRModeAlphanumeric) modes |= ModeBit(QRModeAlphanumeric);
-      if (smallest == QRModeNumeric) modes |= ModeBit(QRModeNumeric);
-      cheapest = kSixths[smallest];
-    } else if (CodePage == 932 && length == 2 && KanjiValue(data[i], data[i + 1]) >= 0) {
-      modes |= ModeBit(QRModeKanji);
-      cheapest = kSixths[QRModeKanji];
+  const size_t size = Bytes.size();
+  // Code pages whose bytes from 0x80 are lead bytes of longer characters.
+  const bool multiByte = CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 ||
+                         CodePage == kCodePageUtf8;
+  for (size_t i = 0; i < size;) {
+    SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, 0};
+    if (data[i] < 0x80 || !multiByte) {
+      // Single bytes of one kind, a byte at a time.
+      run.Modes = kSingleByteModes[data[i]];
+      while (i < size && kSingleByteModes[data[i]] == run.Modes && (data[i] < 0x80 || !multiByte)) ++i;
+      run.Count = static_cast<int>(i - run.Start);
+    } else {
+      auto kindAt = [&](size_t at, int& length) {
+        length = CharacterLength(CodePage, data + at, size - at);
+        uint8_t modes = length == 1 ? kSingleByteModes[data[at]] : ModeBit(QRModeByte);
+        if (CodePage == 932 && length == 2 && KanjiValue(data[at], data[at + 1]) >= 0) modes |= ModeBit(QRModeKanji);
+        return modes;
+      };
+      int length = 0;
+      run.Modes = kindAt(i, length);
+      run.Length = static_cast<uint8_t>(length);
+      for (;;) {
+        i += length;
+        ++run.Count;
+        if (i >= size || data[i] < 0x80) break;
+        int nextLength = 0;
+        if (kindAt(i, nextLength) != run.Modes || nextLength != run.Length) break;
+      }
     }
-    Characters.push_back({static_cast<int>(i), static_cast<uint8_t>(length), modes});
-    CheapestSixths += cheapest;
-    i += length;
+    CharacterTotal += run.Count;
+    CheapestSixths += static_cast<int64_t>(run.Count) * CheapestSixthsOf(run.Modes, run.Length);
+    Runs.push_back(run);
   }
 }
 
 int TSegmenter::LowerBoundBits(int group) {
-  if (Characters.empty()) return OptimalBits(group);
+  if (Runs.empty()) return OptimalBits(group);
   int header = 4 + CountFieldBits(QRModeNumeric, group);
   for (int mode = QRModeAlphanumeric; mode <= QRModeKanji; ++mode)
     header = std::min(header, 4 + CountFieldBits(mode, group));
@@ -130,78 +169,149 @@ int TSegmenter::OptimalBits(int group) {
   return Bits[group];
 }
 
+namespace {
+
+constexpr int32_t kNone = 1 << 29;  // the cost of a state that cannot be reached
+
+// The state after a character: Cost[k], the fewest sixths for the
+// characters so far with the last segment in mode k + 1, that segment not
+// yet rounded up to whole bits; Best, the cheapest of them in whole bits
+// (as sixths), and its mode.
+struct SState {
+  int32_t Cost[4];
+  int32_t Best;
+  int32_t BestMode;
+};
+
+// One character that the modes of Modes (bit k for mode k + 1) can hold:
+// each state continues its segment or starts a new one after the best
+// state. Returns the step: bit k set where mode k + 1 started, the best
+// mode before in bits 4 to 6. A template on the modes, so that a mode
+// that cannot hold the character costs nothing.
+template <unsigned Modes>
+uint8_t Advance(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4]) {
+  uint8_t bits = static_cast<uint8_t>(state.BestMode << 4);
+  int32_t best = kNone, bestMode = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(Modes & (1u << k))) {
+      state.Cost[k] = kNone;
+      continue;
+    }
+    const int32_t continued = state.Cost[k] + sixths[k];
+    const int32_t started = state.Best + header[k] + sixths[k];
+    // Ties continue: one segment fewer for the same bits.
+    const bool starts = started < continued;
+    bits |= static_cast<uint8_t>(starts << k);
+    state.Cost[k] = std::min(starts ? started : continued, kNone);
+    const int32_t whole = (state.Cost[k] + 5) / 6 * 6;
+    if (whole < best) {
+      best = whole;
+      bestMode = k + 1;
+    }
+  }
+  state.Best = best;
+  state.BestMode = bestMode;
+  return bits;
+}
+
+using TAdvance = uint8_t (*)(SState&, const int32_t (&)[4], const int32_t (&)[4]);
+
+// The step for each set of modes that a character can have: byte always,
+// alphanumeric and numeric for single bytes, Kanji for Shift JIS.
+constexpr TAdvance kAdvance[16] = {
+    Advance<0>,  Advance<1>,  Advance<2>,  Advance<3>,  Advance<4>,  Advance<5>,
+    Advance<6>,  Advance<7>,  Advance<8>,  Advance<9>,  Advance<10>, Advance<11>,
+    Advance<12>, Advance<13>, Advance<14>, Advance<15>,
+};
+
+}  // namespace
+
 void TSegmenter::Run(int group) {
-  // An empty text keeps the one empty numeric segment of single mode.
-  if (Characters.empty()) {
-    Bits[group] = 4 + CountFieldBits(QRModeNumeric, group);
+  // An empty text keeps the one empty numeric segment of single mode; a
+  // text of millions of characters fits no symbol, and its sixths would
+  // not fit the counters.
+  if (Runs.empty() || CharacterTotal > (1u << 20)) {
+    Bits[group] = Runs.empty() ? 4 + CountFieldBits(QRModeNumeric, group) : INT32_MAX / 2;
     LastMode[group] = QRModeNumeric;
     return;
   }
-  int64_t header[5] = {};
-  for (int mode = QRModeNumeric; mode <= QRModeKanji; ++mode)
-    header[mode] = 6 * (4 + CountFieldBits(mode, group));
+  int32_t header[4];
+  for (int k = 0; k < 4; ++k) header[k] = 6 * (4 + CountFieldBits(k + 1, group));
 
-  // cost[m]: the fewest sixths for the characters so far with the last
-  // segment in mode m, that segment not yet rounded up to whole bits.
-  int64_t cost[5] = {kUnreachable, kUnreachable, kUnreachable, kUnreachable, kUnreachable};
+  SState state = {{kNone, kNone, kNone, kNone}, 0, 0};
   std::vector<uint8_t>& steps = Steps[group];
-  steps.resize(Characters.size());
-  int64_t best = 0;  // the cheapest state before the character, in whole bits
-  int bestMode = 0;
-  for (size_t i = 0; i < Characters.size(); ++i) {
-    const SCharacter& character = Characters[i];
-    uint8_t step = static_cast<uint8_t>(bestMode << 4);
-    for (int mode = QRModeNumeric; mode <= QRModeKanji; ++mode) {
-      if (!(character.Modes & ModeBit(mode))) {
-        cost[mode] = kUnreachable;
-        continue;
-      }
-      const int64_t sixths = mode == QRModeByte ? kSixths[mode] * character.Length : kSixths[mode];
-      const int64_t continued = cost[mode] + sixths;
-      const int64_t started = best + header[mode] + sixths;
-      // Ties continue: one segment fewer for the same bits.
-      if (started < continued) {
-        cost[mode] = started;
-        step |= ModeBit(mode);
-      } else {
-        cost[mode] = continued;
-      }
+  steps.resize(CharacterTotal);
+  uint8_t* step = steps.data();
+  for (const SRun& run : Runs) {
+    const int32_t sixths[4] = {kSixths[QRModeNumeric], kSixths[QRModeAlphanumeric],
+                               kSixths[QRModeByte] * run.Length, kSixths[QRModeKanji]};
+    const TAdvance advance = kAdvance[run.Modes & 15];
+    // A run too short to hold two periods after its first six characters
+    // (see below) is taken character by character.
+    if (run.Count < 13) {
+      for (int c = 0; c < run.Count; ++c) *step++ = advance(state, sixths, header);
+      continue;
     }
-    steps[i] = step;
-    best = kUnreachable;
-    for (int mode = QRModeNumeric; mode <= QRModeKanji; ++mode) {
-      const int64_t whole = cost[mode] >= kUnreachable ? kUnreachable : WholeBits(cost[mode]);
-      if (whole < best) {
-        best = whole;
-        bestMode = mode;
+    // Every character of the run applies the same step to the state, and
+    // a step commutes with adding whole bits. Once the state after six of
+    // them is the state six before plus whole bits, every further six add
+    // the same: the rest of the run is taken in periods of six, its steps
+    // repeating.
+    SState recent[6];
+    for (int c = 0; c < run.Count; ++c) {
+      *step++ = advance(state, sixths, header);
+      if (c >= 6) {
+        const SState& sixBack = recent[c % 6];
+        const int32_t delta = state.Best - sixBack.Best;
+        bool periodic = delta % 6 == 0 && state.BestMode == sixBack.BestMode;
+        for (int k = 0; k < 4 && periodic; ++k)
+          periodic = state.Cost[k] >= kNone ? sixBack.Cost[k] >= kNone : state.Cost[k] - sixBack.Cost[k] == delta;
+        const int periods = (run.Count - 1 - c) / 6;
+        if (periodic && periods > 0) {
+          for (int j = 0; j < 6 * periods; ++j, ++step) *step = step[-6];
+          const int32_t add = periods * delta;
+          for (int32_t& cost : state.Cost)
+            if (cost < kNone) cost += add;
+          state.Best += add;
+          c += 6 * periods;
+          // The states of the last six characters, shifted alike.
+          for (SState& s : recent) {
+            for (int32_t& cost : s.Cost)
+              if (cost < kNone) cost += add;
+            s.Best += add;
+          }
+        }
       }
+      recent[c % 6] = state;
     }
   }
-  Bits[group] = static_cast<int>(best / 6);
-  LastMode[group] = bestMode;
+  Bits[group] = state.Best / 6;
+  LastMode[group] = state.BestMode;
 }
 
 void TSegmenter::OptimalSegments(int group, std::vector<SSegment>& segments) {
   OptimalBits(group);
   segments.clear();
-  if (Characters.empty()) {
+  if (Runs.empty()) {
     segments.push_back({QRModeNumeric, 0, 0, 0});
     return;
   }
   // Back from the last character: a segment runs back to the character
   // that started it, and the state before that one gives the mode before.
-  const std::vector<uint8_t>& steps = Steps[group];
+  const uint8_t* steps = Steps[group].data();
   int mode = LastMode[group];
-  int end = static_cast<int>(Characters.size());
-  for (int i = end - 1; i >= 0; --i) {
-    if (!(steps[i] & ModeBit(mode))) continue;
-    const int start = Characters[i].Start;
-    const int bytes = (end < static_cast<int>(Characters.size()) ? Characters[end].Start
-                                                                  : static_cast<int>(Bytes.size())) -
-                      start;
-    segments.push_back({mode, start, bytes, mode == QRModeByte ? bytes : end - i});
-    end = i;
-    mode = steps[i] >> 4;
+  int endByte = static_cast<int>(Bytes.size());
+  int endIndex = static_cast<int>(CharacterTotal);
+  for (auto run = Runs.rbegin(); run != Runs.rend(); ++run) {
+    for (int i = run->FirstIndex + run->Count - 1; i >= run->FirstIndex; --i) {
+      if (!(steps[i] & ModeBit(mode))) continue;
+      const int start = run->Start + (i - run->FirstIndex) * run->Length;
+      const int bytes = endByte - start;
+      segments.push_back({mode, start, bytes, mode == QRModeByte ? bytes : endIndex - i});
+      endByte = start;
+      endIndex = i;
+      mode = steps[i] >> 4;
+    }
   }
   std::reverse(segments.begin(), segments.end());
   int total = 0;

@@ -72,7 +72,9 @@ bool AllKanji(int codePage, std::string_view bytes);
 // cost of the segment being built kept in sixths of a bit (a digit is 20,
 // an alphanumeric character 33, a byte 48, a Kanji character 78), rounded
 // up to whole bits when a new segment starts, which gives every segment's
-// exact length. Segments are cut only between characters.
+// exact length. Segments are cut only between characters. The text is
+// kept as runs of like characters, and a long run costs a few of its
+// characters: its steps become periodic (see Run).
 class TSegmenter {
 public:
   // Starts over with a new text in codePage.
@@ -84,20 +86,24 @@ public:
   // classes, for skipping groups whose versions cannot hold the text.
   int LowerBoundBits(int group);
   // Characters of the text.
-  size_t CharacterCount() const { return Characters.size(); }
+  size_t CharacterCount() const { return CharacterTotal; }
   // The segments of the optimum of group.
   void OptimalSegments(int group, std::vector<SSegment>& segments);
 
 private:
-  // A character: its first byte, its length and the modes that hold it.
-  struct SCharacter {
-    int Start;
-    uint8_t Length;
-    uint8_t Modes;  // bit m - 1 for each mode m that can hold it
+  // A run of characters of one kind: the same byte length and the same
+  // modes that can hold them (bit m - 1 for mode m).
+  struct SRun {
+    int Start;       // first byte
+    int Count;       // characters
+    int FirstIndex;  // index of its first character in the whole text
+    uint8_t Length;  // bytes a character
+    uint8_t Modes;
   };
   std::string_view Bytes;
   int CodePage = 0;
-  std::vector<SCharacter> Characters;
+  std::vector<SRun> Runs;
+  size_t CharacterTotal = 0;
   int64_t CheapestSixths = 0;  // the sum of each character's cheapest cost
   std::array<int, 3> Bits{};   // -1 until computed
   // Per group and character: bits 0 to 3 set when the state of mode m

@@ -62,7 +62,9 @@ texts=$(printf '%s\n' \
 count=0
 while IFS=$'\t' read -r cp level text; do
   count=$((count + 1))
-  expected=$(printf '%s' "$text" | { if [ "$cp" = 65001 ]; then cat; else iconv -f UTF-8 -t "CP$cp"; fi; } | hex)
+  # zbarimg reads the code page's bytes; where the ECI header names Shift JIS
+  # or UTF-8 (both programs write one by default) it gives the text in UTF-8.
+  expected=$(printf '%s' "$text" | { if [ "$cp" = 65001 ] || [ "$cp" = 932 ]; then cat; else iconv -f UTF-8 -t "CP$cp"; fi; } | hex)
   for type in png bmp svg; do
     "$linux" --codepage "$cp" -l "$level" -t "$type" -o "$work/linux.$type" -- "$text"
     # Text on standard input, image through standard output (binary mode).
@@ -111,11 +113,11 @@ while IFS=$'\t' read -r name cp text linux_bytes linux_count windows_bytes windo
   for side in linux windows; do
     if [ "$side" = linux ]; then
       want=$(echo "$linux_bytes" | tr -d ' '); want_count=$linux_count
-      "$linux" --codepage "$cp" --replace -t png -o "$work/row.png" -- "$text" < /dev/null 2> "$work/row.err" ||
+      "$linux" --codepage "$cp" --eci off --replace -t png -o "$work/row.png" -- "$text" < /dev/null 2> "$work/row.err" ||
         { fail "$name in $cp: the Linux program failed"; continue; }
     else
       want=$(echo "$windows_bytes" | tr -d ' '); want_count=$windows_count
-      win --codepage "$cp" --replace -t png -o - -- "$text" < /dev/null > "$work/row.png" 2> "$work/row.err" ||
+      win --codepage "$cp" --eci off --replace -t png -o - -- "$text" < /dev/null > "$work/row.png" 2> "$work/row.err" ||
         { fail "$name in $cp: the Windows program failed"; continue; }
     fi
     got=$(decode "$work/row.png")

@@ -12,7 +12,7 @@ build=${1:-build-fuzz}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DSQUAREWISE_FUZZ=ON -DSQUAREWISE_SANITIZE=ON -DSQUAREWISE_BUILD_APP=OFF \
   -DSQUAREWISE_BUILD_TESTS=OFF
-cmake --build "$build" -j2 --target fuzz_encoder fuzz_settings fuzz_cli_input
+cmake --build "$build" -j2 --target fuzz_encoder fuzz_settings fuzz_cli_input fuzz_segments
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -20,7 +20,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # name, runs, longest input in bytes (a version 40 text needs about 7100)
-for spec in "encoder 4000 8192" "settings 40000 4096" "cli_input 40000 4096"; do
+for spec in "encoder 4000 8192" "settings 40000 4096" "cli_input 40000 4096" "segments 20000 4096"; do
   read -r name runs max_len <<<"$spec"
   mkdir -p "$scratch/$name"
   echo "+ fuzz_$name: $runs runs"

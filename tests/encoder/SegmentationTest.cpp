@@ -152,6 +152,53 @@ TEST(Segmentation, OptimumEqualsBruteForceInEveryVersionGroup) {
   }
 }
 
+// Long texts with long runs of one kind, where the segmenter takes runs in
+// periods: against the textbook programme over segment boundaries (the
+// fewest bits of the first i characters is the least, over every j < i and
+// every mode that holds characters j to i - 1, of the fewest bits of the
+// first j plus one segment of those characters).
+TEST(Segmentation, LongRunsEqualTheProgrammeOverSegmentBoundaries) {
+  std::mt19937 random(2026);
+  const std::vector<std::u16string> kinds = {u"0123456789", u"ABCXYZ $%", u"abcxyz", u"日本語漢字", u"éü", u"ｱｲ"};
+  for (int trial = 0; trial < 40; ++trial) {
+    std::u16string text;
+    while (text.size() < 250) {
+      const std::u16string& kind = kinds[random() % kinds.size()];
+      const int length = 1 + static_cast<int>(random() % (random() % 2 ? 4 : 60));
+      for (int i = 0; i < length; ++i) text += kind[random() % kind.size()];
+    }
+    const int codePage = trial % 2 ? 932 : kCodePageUtf8;
+    std::string bytes;
+    ConvertToCodePage(text, codePage, bytes);
+    const std::vector<SChar> characters = Characters(text, codePage);
+    const size_t n = characters.size();
+    TSegmenter segmenter;
+    segmenter.Reset(bytes, codePage);
+    for (int group = 0; group < 3; ++group) {
+      std::vector<int> fewest(n + 1, INT32_MAX);
+      fewest[0] = 0;
+      for (size_t i = 1; i <= n; ++i) {
+        for (int mode = 1; mode <= 4; ++mode) {
+          int bytesInSegment = 0;
+          for (size_t j = i; j-- > 0;) {
+            const auto& modes = characters[j].Modes;
+            if (std::find(modes.begin(), modes.end(), mode) == modes.end()) break;
+            bytesInSegment += static_cast<int>(characters[j].Bytes.size());
+            const int bits = 4 + CountWidth(mode, group) + RunBits(mode, static_cast<int>(i - j), bytesInSegment);
+            fewest[i] = std::min(fewest[i], fewest[j] + bits);
+          }
+        }
+      }
+      ASSERT_EQ(segmenter.OptimalBits(group), fewest[n]) << Utf8(text) << ", group " << group;
+      std::vector<SSegment> segments;
+      segmenter.OptimalSegments(group, segments);
+      int total = 0;
+      for (const SSegment& segment : segments) total += SegmentBits(segment, group);
+      EXPECT_EQ(total, fewest[n]);
+    }
+  }
+}
+
 // For texts built so that the groups' optima differ, the version chosen is
 // the smallest whose capacity holds its own group's optimum, and a fixed
 // version is accepted exactly when its group's optimum fits it.

@@ -69,7 +69,7 @@ int KnownBytes(const std::u16string& text, size_t k, int codePage, std::string& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  const int modeRequest = data[0] % 7 - 1;  // -1, 4 and 5 are refused
+  const int modeRequest = data[0] % 7 - 1;  // -1 and 5 are refused, 4 (Kanji) unless the text is all Kanji
   const int versionRequest = static_cast<int8_t>(data[1]);
   const int level = data[2] % 7 - 1;
   const int codePage = kCodePages[data[3] % std::size(kCodePages)];
@@ -133,8 +133,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int version = versionRequest >= 0 && versionRequest <= 40 ? versionRequest : 0;
   if (level < 1 || level > 4) {
     expected = QRResultBadLevel;
-  } else if (modeRequest < 0 || modeRequest > 3) {
+  } else if (modeRequest < 0 || modeRequest > 4) {
     expected = QRResultBadModeRequest;
+  } else if (modeRequest == 4) {
+    // Kanji mode: two bytes a character, each pair of Shift JIS in the
+    // Kanji ranges, else refused.
+    bool kanji = codePage == 932 && n % 2 == 0;
+    for (int k = 0; kanji && k < n; k += 2) {
+      const int code = static_cast<uint8_t>(bytes[k]) << 8 | static_cast<uint8_t>(bytes[k + 1]);
+      const int trail = code & 0xFF;
+      kanji = ((code >= 0x8140 && code <= 0x9FFC) || (code >= 0xE040 && code <= 0xEBBF)) && trail >= 0x40 &&
+              trail != 0x7F && trail <= 0xFC;
+    }
+    if (!kanji) {
+      expected = QRResultNotKanji;
+    } else {
+      const int needed = NeededVersion(*pattern, 4, 4 + 13 * (n / 2), level);
+      if (result == QRResultOK && (pattern->GetDataBits() != 4 + TQRPattern::GetStrLenBits(4, pattern->Version) + 13 * (n / 2) ||
+                                   (version == 0 && pattern->Version != needed)))
+        fail("Kanji mode symbol of the wrong size");
+      expected = needed == 0 ? QRResultTooLong : version > 0 && needed > version ? QRResultVersionTooSmall : QRResultOK;
+      expectedVersion = version > 0 ? version : needed;
+    }
   } else {
     expectedVersion = NeededVersion(*pattern, detected, bytes.empty() ? 4 : SegmentBits(detected, n), level);
     if (expectedVersion == 0) {

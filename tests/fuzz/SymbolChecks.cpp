@@ -62,6 +62,7 @@ int NeededVersion(const TQRPattern& p, int mode, int dataBits, int level) {
     if (v >= 7) raw -= 36;
     const int countBits = mode == 1   ? (v <= 9 ? 10 : v <= 26 ? 12 : 14)
                           : mode == 2 ? (v <= 9 ? 9 : v <= 26 ? 11 : 13)
+                          : mode == 4 ? (v <= 9 ? 8 : v <= 26 ? 10 : 12)
                                       : (v <= 9 ? 8 : 16);
     const int data = raw / 8 - p.ECCodewords[v - 1][level - 1];
     if (8 * data >= dataBits + countBits) return v;

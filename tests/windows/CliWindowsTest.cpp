@@ -103,10 +103,13 @@ SRun RunCli(const std::vector<std::string>& arguments, const std::string& input 
 
 enum class EExpected { Png, Bmp, Svg, Matrix };
 
-// What the render core makes in this process for text at level M, scale 4.
+// What the render core makes in this process for text at level M, scale 4,
+// with the command line's optimal segments and ECI when it is needed.
 std::string Expected(const std::u16string& text, int codePage, EExpected type) {
   TQRPattern pattern;
   EXPECT_TRUE(pattern.SetCodePage(codePage));
+  pattern.SetSegmentation(ESegmentation::Optimal);
+  pattern.SetEciMode(EEciMode::Auto);
   EXPECT_EQ(pattern.CreateQRPattern(text, 0, 0, 2), QRResultOK);
   std::string bytes, reason;
   switch (type) {
@@ -204,11 +207,13 @@ TEST(CliWindows, RefusalsKeepTheirStatusesAndWords) {
     EXPECT_EQ(run.Status, c.Status) << c.Arguments.back();
     EXPECT_EQ(run.Err.rfind(c.Message, 0), 0u) << run.Err;
   }
-  // --replace sends the system's "?" bytes and says how many characters.
+  // --replace sends the system's "?" bytes (two for the emoji's halves)
+  // and says how many characters; ISO-8859-1 lacks the emoji, so ECI 23 names
+  // the code page.
   const SRun run = RunCli({"--codepage", "1252", "--replace", "-t", "matrix", "x😀"});
   EXPECT_EQ(run.Status, 0u);
   EXPECT_EQ(run.Err, "squarewise-cli: 1 character not in code page 1252 (Western European) sent as \"?\"\n");
-  EXPECT_EQ(run.Out, Expected(u"x??", 1252, EExpected::Matrix));
+  EXPECT_EQ(run.Out, Expected(u"x😀", 1252, EExpected::Matrix));
   EXPECT_EQ(folder.Names(), L"");
 }
 
