@@ -1,5 +1,6 @@
 #include "DataEntryForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,14 +21,23 @@ const QString TForm2::kVersionTooSmallMessage =
 const QString TForm2::kTooLongMessage =
     QStringLiteral("指定されたデータは長すぎてQRコードでは表わせません！");
 
+namespace {
+// The form grows to the right by a column for the encoding choices; the
+// controls of the 473-pixel form keep their places.
+constexpr int kEncodingColumnLeft = 473;
+constexpr int kEncodingColumnWidth = 273;
+constexpr int kWidth = kEncodingColumnLeft + kEncodingColumnWidth + 24;
+}  // namespace
+
 TForm2::TForm2(TForm1* owner) : QDialog(owner), Owner(owner) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Configuration"));
   QFont formFont = font();
   formFont.setPixelSize(11);
   setFont(formFont);
-  setFixedSize(473, 198);
+  setFixedSize(kWidth, 198);
   createControls();
+  createEncodingControls();
 }
 
 QLabel* TForm2::createEditLabel(const QString& caption, QLineEdit* edit) {
@@ -101,6 +111,58 @@ void TForm2::createControls() {
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
 
+void TForm2::createEncodingControls() {
+  // The character set beside the version and level boxes, the mixed modes
+  // beside the multiplier.
+  GroupBox3 = new QGroupBox(QStringLiteral("C&haracter set"), this);
+  GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+  GroupBox3->setGeometry(kEncodingColumnLeft, 40, kEncodingColumnWidth, 57);
+  ComboBox2 = new QComboBox(GroupBox3);
+  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+  ComboBox2->setGeometry(16, 24, kEncodingColumnWidth - 32, 21);
+  ComboBox2->insertItem(kSystemCodePageItem,
+                        QStringLiteral("System code page (%1)").arg(Owner->SystemChoiceCodePage()));
+  ComboBox2->insertItem(kUtf8WithEciItem, QStringLiteral("UTF-8 with ECI (read right by phones)"));
+
+  CheckBox1 = new QCheckBox(QStringLiteral("&Smallest symbol (mixed modes)"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(kEncodingColumnLeft + 16, 114, kEncodingColumnWidth - 16, 17);
+
+  // Tab follows the rows: version, level, character set, then multiplier
+  // and mixed modes.
+  setTabOrder(RadioButton4, ComboBox2);
+  setTabOrder(ComboBox2, LabeledEdit2);
+  setTabOrder(LabeledEdit2, CheckBox1);
+  setTabOrder(CheckBox1, Button1);
+  setTabOrder(Button1, Button2);
+}
+
+TForm2::EReplacementAnswer TForm2::AskAboutReplacements(QWidget* parent, int count, int codePage,
+                                                        bool offerUtf8) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Squarewise"),
+                  QStringLiteral("%1 %2 of the text %3 not in code page %4 and would go into the "
+                                 "symbol as \"?\".")
+                      .arg(count)
+                      .arg(count == 1 ? QStringLiteral("character") : QStringLiteral("characters"))
+                      .arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                      .arg(codePage),
+                  QMessageBox::NoButton, parent);
+  QPushButton* useUtf8 = nullptr;
+  if (offerUtf8) {
+    box.setInformativeText(QStringLiteral("UTF-8 with ECI holds every character, and phones "
+                                          "read it right."));
+    useUtf8 = box.addButton(QStringLiteral("&Use UTF-8"), QMessageBox::AcceptRole);
+  }
+  QPushButton* keep = box.addButton(QStringLiteral("&Keep \"?\""), QMessageBox::ActionRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(useUtf8 ? useUtf8 : keep);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (useUtf8 && box.clickedButton() == useUtf8) return EReplacementAnswer::UseUtf8;
+  if (box.clickedButton() == keep) return EReplacementAnswer::KeepQuestionMarks;
+  return EReplacementAnswer::Cancel;
+}
+
 void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Filled once, when the dialog is opened: a later show (a restore after
@@ -117,6 +179,8 @@ void TForm2::FormShow() {
   QRadioButton* levels[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
   if (Owner->ECQuality >= 1 && Owner->ECQuality <= 4) levels[Owner->ECQuality - 1]->setChecked(true);
   LabeledEdit2->setText(QString::number(Owner->Multiplier));
+  ComboBox2->setCurrentIndex(Owner->Utf8WithEci ? kUtf8WithEciItem : kSystemCodePageItem);
+  CheckBox1->setChecked(Owner->MixedModes);
   LabeledEdit1->setFocus();
 }
 
@@ -141,10 +205,31 @@ void TForm2::Button1Click() {
     return;
   }
 
-  // A second encoder of the same code page builds the new symbol; the main
-  // window's encoder keeps its symbol until this one is accepted.
-  std::unique_ptr<TQRPattern> candidate = Owner->NewEncoder();
-  const int result = candidate->CreateQRPattern(data.toStdU16String(), 0, version, level);
+  // A second encoder, of the choices as they stand in the dialog, builds
+  // the new symbol; the main window's encoder keeps its symbol until this
+  // one is accepted.
+  bool utf8WithEci = ComboBox2->currentIndex() == kUtf8WithEciItem;
+  const bool mixedModes = CheckBox1->isChecked();
+  std::unique_ptr<TQRPattern> candidate = Owner->NewEncoder(utf8WithEci, mixedModes);
+  int result = candidate->CreateQRPattern(data.toStdU16String(), 0, version, level);
+  // Characters the code page lacks would go into the symbol as "?": the user
+  // decides first. UTF-8 is never shorter, so a text that does not fit is
+  // told as such without asking.
+  if (result == QRResultOK && candidate->GetReplacements().Count > 0) {
+    switch (AskAboutReplacements(this, int(candidate->GetReplacements().Count),
+                                 candidate->GetCodePage(), !utf8WithEci)) {
+      case EReplacementAnswer::Cancel:
+        return;
+      case EReplacementAnswer::KeepQuestionMarks:
+        break;
+      case EReplacementAnswer::UseUtf8:
+        ComboBox2->setCurrentIndex(kUtf8WithEciItem);
+        utf8WithEci = true;
+        candidate = Owner->NewEncoder(utf8WithEci, mixedModes);
+        result = candidate->CreateQRPattern(data.toStdU16String(), 0, version, level);
+        break;
+    }
+  }
   if (result == QRResultVersionTooSmall) {
     ShowMessage(this, kVersionTooSmallMessage);
     return;
@@ -155,7 +240,7 @@ void TForm2::Button1Click() {
   }
   if (result == QRResultConversionFailed) {
     ShowMessage(this, QStringLiteral("The text cannot be converted to code page %1: this system has "
-                                     "no converter for it.").arg(Owner->QRPattern->GetCodePage()));
+                                     "no converter for it.").arg(candidate->GetCodePage()));
     return;
   }
   if (result == QRResultOK) {
@@ -177,6 +262,8 @@ void TForm2::Button1Click() {
   Owner->QRVersion = version;
   Owner->ECQuality = level;
   Owner->Multiplier = multiplier;
+  Owner->Utf8WithEci = utf8WithEci;
+  Owner->MixedModes = mixedModes;
   Owner->QRPattern = std::move(candidate);
   accept();
 }

@@ -1,10 +1,12 @@
 // TForm2, "Configuration": the data entry dialog. Shows the main window's
-// text, version, level and multiplier; OK writes them back and encodes at
-// once, staying open with a message when the text does not fit.
+// text, version, level, multiplier and encoding choices; OK writes them back
+// and encodes at once, staying open with a message when the text does not
+// fit, and asking first when characters would go into the symbol as "?".
 #pragma once
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -30,6 +32,20 @@ public:
   QLineEdit* LabeledEdit2 = nullptr;  // the multiplier, digits only
   QPushButton* Button1 = nullptr;     // OK
   QPushButton* Button2 = nullptr;     // Cancel
+  // The encoding choices, to the right of the controls above.
+  QGroupBox* GroupBox3 = nullptr;
+  QComboBox* ComboBox2 = nullptr;     // the character set: kSystemCodePageItem, kUtf8WithEciItem
+  QCheckBox* CheckBox1 = nullptr;     // "Smallest symbol (mixed modes)"
+
+  static constexpr int kSystemCodePageItem = 0;  // "System code page (NNNN)"
+  static constexpr int kUtf8WithEciItem = 1;     // "UTF-8 with ECI (read right by phones)"
+
+  // The question Button1Click asks when the text has count characters that
+  // codePage cannot represent: "Use UTF-8" (offered when the code page is
+  // not UTF-8 already), "Keep "?"" or Cancel. Esc and the close box cancel.
+  enum class EReplacementAnswer { UseUtf8, KeepQuestionMarks, Cancel };
+  static EReplacementAnswer AskAboutReplacements(QWidget* parent, int count, int codePage,
+                                                 bool offerUtf8);
 
   // Shown to the user by Button1Click.
   static const QString kVersionTooSmallMessage;  // result 2
@@ -50,6 +66,7 @@ private:
 
 private:
   void createControls();
+  void createEncodingControls();
   QLabel* createEditLabel(const QString& caption, QLineEdit* edit);
 
   TForm1* Owner;

@@ -203,10 +203,26 @@ QString TForm1::SettingsFilePath() const {
 }
 
 std::unique_ptr<TQRPattern> TForm1::NewEncoder() const {
+  return NewEncoder(Utf8WithEci, MixedModes);
+}
+
+std::unique_ptr<TQRPattern> TForm1::NewEncoder(bool utf8WithEci, bool mixedModes) const {
   auto encoder = std::make_unique<TQRPattern>();
-  if (CodePage != 0) encoder->SetCodePage(CodePage);
+  // UTF-8 holds every character; ECI auto names it only where a reader
+  // assuming ISO-8859-1 would misread the bytes, so an ASCII text reads the
+  // same as before. The system's choice is the symbol this program always
+  // built: its code page, no ECI.
+  if (utf8WithEci) {
+    encoder->SetCodePage(kCodePageUtf8);
+    encoder->SetEciMode(EEciMode::Auto);
+  } else if (CodePage != 0) {
+    encoder->SetCodePage(CodePage);
+  }
+  encoder->SetSegmentation(mixedModes ? ESegmentation::Optimal : ESegmentation::Single);
   return encoder;
 }
+
+int TForm1::SystemChoiceCodePage() const { return CodePage != 0 ? CodePage : SystemCodePage(); }
 
 QPrinter& TForm1::Printer() {
   if (!PrinterObject) {
@@ -297,7 +313,8 @@ void TForm1::loadfile(const QString& path) {
 }
 
 SSettings TForm1::CurrentSettings() const {
-  return {QRVersion, ECQuality, Data, Multiplier, MPI, PrPosition, PrOffsetX, PrOffsetY};
+  return {QRVersion,  ECQuality, Data,      Multiplier,  MPI,
+          PrPosition, PrOffsetX, PrOffsetY, Utf8WithEci, MixedModes};
 }
 
 void TForm1::ApplySettings(const SSettings& settings) {
@@ -309,6 +326,8 @@ void TForm1::ApplySettings(const SSettings& settings) {
   PrPosition = settings.PrPosition;
   PrOffsetX = settings.PrOffsetX;
   PrOffsetY = settings.PrOffsetY;
+  Utf8WithEci = settings.Utf8WithEci;
+  MixedModes = settings.MixedModes;
 }
 
 bool TForm1::savefile(const QString& path) {

@@ -58,8 +58,17 @@ public:
   double PrOffsetY = 0.0;   // print offset downward, millimetres
   std::unique_ptr<TQRPattern> QRPattern;  // created by FormShow, destroyed by FormClose
 
-  // The 8-bit code page given to the encoder when FormShow creates it; 0
-  // keeps the system's. Tests set it so that no result depends on the locale.
+  // The data entry dialog's encoding choices, saved with the settings:
+  // the text in UTF-8 with an ECI designator where a reader needs one, in
+  // place of the system's code page; the smallest symbol, of segments in
+  // mixed modes, in place of one mode for the whole text. Both off by
+  // default, which builds the symbol of one mode without ECI.
+  bool Utf8WithEci = false;
+  bool MixedModes = false;
+
+  // The 8-bit code page of the system's choice, given to every encoder the
+  // window makes; 0 keeps the system's. Tests set it so that no result
+  // depends on the locale.
   int CodePage = 0;
 
   // ---- Components ---------------------------------------------------------
@@ -85,8 +94,16 @@ public:
 
   // <Documents>/Squarewise/config.txt, or empty when Documents is unknown.
   QString SettingsFilePath() const;
-  // A new encoder converting texts to the same code page as QRPattern.
+  // A new encoder following the encoding choices Utf8WithEci and
+  // MixedModes, as every encoder of the window is made.
   std::unique_ptr<TQRPattern> NewEncoder() const;
+  // The same for the choices given (the data entry dialog's, before OK
+  // writes them back): code page 65001 with ECI auto, or SystemChoiceCodePage
+  // without ECI; the optimal segmentation, or one mode.
+  std::unique_ptr<TQRPattern> NewEncoder(bool utf8WithEci, bool mixedModes) const;
+  // The code page of the "System code page" choice: CodePage, or the
+  // system's when it is 0.
+  int SystemChoiceCodePage() const;
 
   // The printer of the run (page setup and printing), made on first use.
   QPrinter& Printer();

@@ -108,6 +108,23 @@ bool ReadReal(const QString& field, double& value) {
   return true;
 }
 
+// The encoding choices' keys: "$CODEPAGE" 65001 (UTF-8 with ECI) or 0 (the
+// system's code page), "$SEGMENTS" OPTIMAL or SINGLE. Any other value, or
+// another key, changes nothing.
+constexpr int kUtf8CodePage = 65001;
+
+void ReadEncodingChoice(const QString& key, const QString& value, SSettings& s) {
+  if (key == QLatin1String("$CODEPAGE")) {
+    int codePage = -1;
+    if (ReadInt(value, codePage) && (codePage == 0 || codePage == kUtf8CodePage))
+      s.Utf8WithEci = codePage == kUtf8CodePage;
+  } else if (key == QLatin1String("$SEGMENTS")) {
+    const QString word = value.toUpper();
+    if (word == QLatin1String("OPTIMAL") || word == QLatin1String("SINGLE"))
+      s.MixedModes = word == QLatin1String("OPTIMAL");
+  }
+}
+
 }  // namespace
 
 QString FormatExponent15(double value) {
@@ -164,7 +181,7 @@ QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
   const QString dataLine = terminator == QLatin1String("$END")
                                ? QStringLiteral("$DATA")
                                : QStringLiteral("$DATA,") + terminator;
-  const QStringList lines = {
+  QStringList lines = {
       QStringLiteral("$SQUAREWISE,") + Decimal(versionInfo, 8),
       QStringLiteral("$QRVERSION,") + Decimal(s.QRVersion),
       QStringLiteral("$ECQUALITY,") + Decimal(s.ECQuality),
@@ -177,6 +194,9 @@ QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
       QStringLiteral("$PROFFSETX,") + FormatExponent15(s.PrOffsetX),
       QStringLiteral("$PROFFSETY,") + FormatExponent15(s.PrOffsetY),
   };
+  // Written only when chosen: a file of the defaults stays as it always was.
+  if (s.Utf8WithEci) lines.append(QStringLiteral("$CODEPAGE,") + Decimal(kUtf8CodePage));
+  if (s.MixedModes) lines.append(QStringLiteral("$SEGMENTS,OPTIMAL"));
   QByteArray bytes = kByteOrderMark;
   for (const QString& line : lines) {
     bytes += line.toUtf8();
@@ -228,6 +248,7 @@ void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
                                                               : nullptr;
     if (intMember) ReadInt(value, *intMember);
     if (realMember) ReadReal(value, *realMember);
+    ReadEncodingChoice(key, value, s);
   }
 }
 

@@ -22,20 +22,30 @@ struct SSettings {
   int PrPosition = 4;     // print anchor 0..8
   double PrOffsetX = 0.0; // millimetres to the right
   double PrOffsetY = 0.0; // millimetres downward
+  // The data entry dialog's encoding choices. Each is written only when it
+  // is not its default, so that a file of the defaults is the file every
+  // earlier version wrote, and earlier readers skip the keys they do not know.
+  bool Utf8WithEci = false;  // "$CODEPAGE,65001": the text in UTF-8, with an ECI designator where
+                             // a reader would otherwise misread it; else the system's code page
+  bool MixedModes = false;   // "$SEGMENTS,OPTIMAL": the smallest symbol, segments of mixed modes;
+                             // else one mode for the whole text
 
   bool operator==(const SSettings&) const = default;
 };
 
 // The whole file as savefile writes it: byte order mark, eleven lines (more
-// when Data holds line breaks, which are written as they stand), each ended
-// by CR LF. Numbers never depend on the user's locale: "%15.8E" always has
-// a point. ParseSettingsFile reads every text back byte for byte.
+// when Data holds line breaks, which are written as they stand; then
+// "$CODEPAGE,65001" and "$SEGMENTS,OPTIMAL" for the choices that are not at
+// their defaults), each ended by CR LF. Numbers never depend on the user's
+// locale: "%15.8E" always has a point. ParseSettingsFile reads every text back byte for byte.
 QByteArray FormatSettingsFile(const SSettings& settings, int versionInfo);
 
 // Reads a file's bytes into settings. A file whose first key is not
 // "$SQUAREWISE" changes nothing. Lines that cannot be used (blank, unknown
 // key, a known key without a value or with a value that is not a number of
-// the expected kind) are skipped; the values read so far stand. The lines of
+// the expected kind, a "$CODEPAGE" other than 0 or 65001, a "$SEGMENTS"
+// other than SINGLE or OPTIMAL in any letter case) are skipped; the values
+// read so far stand. The lines of
 // a text block are joined with the line endings they had in the file. A text
 // block that the file ends inside keeps the text read so far.
 void ParseSettingsFile(const QByteArray& bytes, SSettings& settings);

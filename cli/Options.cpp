@@ -1,13 +1,21 @@
 #include "Options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 
 #include "Batch.h"
 #include "CodePage.h"
 
 namespace {
+
+// The module count of the smallest symbol, which bounds the scale before
+// the symbol is known.
+constexpr int kMaxScaleModules = 4 * 1 + 17;
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -35,7 +43,7 @@ std::string Quoted(std::string_view text) {
 
 enum class EOption {
   Level, Version, Scale, Output, Type, CodePage, Replace, Batch, Help, ShowVersion,
-  Margin, Dpi, Foreground, Background, Segments, Eci, Mode,
+  Margin, Dpi, Foreground, Background, Segments, Eci, Mode, AllowEmpty, NoWarnings,
 };
 
 struct SOptionName {
@@ -55,7 +63,8 @@ constexpr SOptionName kOptions[] = {
     {0, "margin", EOption::Margin, true},      {0, "dpi", EOption::Dpi, true},
     {0, "foreground", EOption::Foreground, true}, {0, "background", EOption::Background, true},
     {0, "segments", EOption::Segments, true},  {0, "eci", EOption::Eci, true},
-    {0, "mode", EOption::Mode, true},
+    {0, "mode", EOption::Mode, true},          {0, "allow-empty", EOption::AllowEmpty, false},
+    {0, "no-warnings", EOption::NoWarnings, false},
 };
 
 // The values of --mode, in the encoder's numbering from 0 (auto).
@@ -70,14 +79,35 @@ struct SOptionTypes {
 };
 
 const SOptionTypes kStyleOptionTypes[] = {
+    {EOption::Scale, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
     {EOption::Margin,
      {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg, EOutputType::Utf8,
-      EOutputType::Utf8Inverted},
-     "bmp, png, svg, utf8 and utf8i"},
+      EOutputType::Utf8Inverted, EOutputType::Ansi},
+     "bmp, png, svg, utf8, utf8i and ansi"},
     {EOption::Dpi, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
     {EOption::Foreground, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
     {EOption::Background, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
 };
+
+// The end of the refusal of an output name whose type is not known.
+constexpr const char* kTypeHint =
+    "; name the file .bmp, .png or .svg, or give the type with -t (bmp, png, svg, matrix, utf8, "
+    "utf8i, ansi or info)";
+
+// True for an output that is written in place and takes the terminal
+// drawing by default: a device, a pipe or a socket (as /dev/stdout,
+// /dev/fd/N and -o >(cmd) give), not a regular file, a folder or a name
+// that does not exist yet.
+bool IsDeviceOrPipe(const std::string& name) {
+#ifdef _WIN32
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "NUL" || upper == "CON") return true;
+#endif
+  struct stat status;
+  if (stat(name.c_str(), &status) != 0) return false;
+  return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
 
 // A colour as RRGGBB or RRGGBBAA in hexadecimal digits of either case, with
 // an optional leading '#'; 0xRRGGBBAA (alpha FF for RRGGBB).
@@ -123,15 +153,15 @@ std::optional<EOutputType> ExtensionType(const std::string& extension) {
   return std::nullopt;
 }
 
-// The refusal of a scale outside 1 to the largest that a version 40 image
-// with margin modules of quiet zone allows.
+// The refusal of a scale outside 1 to the largest that the smallest
+// symbol's image with margin modules of quiet zone allows.
 std::string ScaleMessage(const std::string& name, const std::string& value, int margin) {
   return "bad scale " + Quoted(value) + " for " + name + "; use 1 to " +
-         std::to_string(MaxMultiplier(kMaxModules, margin)) + " pixels per module" +
+         std::to_string(MaxMultiplier(kMaxScaleModules, margin)) + " pixels per module" +
          (margin == kQuietZoneModules
               ? std::string()
               : " with a margin of " + std::to_string(margin) + " modules") +
-         " (the image side must stay below 32768 pixels)";
+         " (the image side must stay below 32768 pixels; larger symbols allow less)";
 }
 
 // Stores value for option; returns the message for a bad value.
@@ -159,6 +189,7 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       const auto scale = ParseNumber(value);
       if (!scale || *scale < 1) return ScaleMessage(name, value, options.Margin);
       options.Scale = *scale;
+      options.ScaleGiven = true;
       return {};
     }
     case EOption::Margin: {
@@ -196,7 +227,7 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       const auto type = OutputTypeFromName(value);
       if (!type)
         return "unknown output type " + Quoted(value) + " for " + name +
-               "; use bmp, png, svg, matrix, utf8, utf8i or info";
+               "; use bmp, png, svg, matrix, utf8, utf8i, ansi or info";
       options.Type = type;
       return {};
     }
@@ -244,6 +275,8 @@ std::string ApplyValue(EOption option, const std::string& name, const std::strin
       options.BatchInput = value;
       return {};
     case EOption::Replace:
+    case EOption::AllowEmpty:
+    case EOption::NoWarnings:
     case EOption::Help:
     case EOption::ShowVersion:
       break;
@@ -271,6 +304,8 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
   // Sets a flag; true when the parse stops there (-h, -V).
   auto setFlag = [&](EOption option) {
     if (option == EOption::Replace) options.Replace = true;
+    if (option == EOption::AllowEmpty) options.AllowEmpty = true;
+    if (option == EOption::NoWarnings) options.NoWarnings = true;
     if (option == EOption::Help) options.Help = true;
     if (option == EOption::ShowVersion) options.ShowVersion = true;
     return option == EOption::Help || option == EOption::ShowVersion;
@@ -383,18 +418,21 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
            CodePageDescription(options.CodePage) +
            ") has no ECI designator; use --codepage utf-8, or --eci auto or off";
   if (!options.Type) {
-    if (const auto extension = OutputExtension(options.Output); extension && !ExtensionType(*extension))
-      return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) +
-             "; name the file .bmp, .png or .svg, or give the type with -t (bmp, png, svg, "
-             "matrix, utf8, utf8i or info)";
+    const auto extension = OutputExtension(options.Output);
+    if (extension && !ExtensionType(*extension))
+      return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) + kTypeHint;
+    // A file without an extension would get terminal text: only devices
+    // and pipes (and standard output) take it by default.
+    if (!extension && options.Output != "-" && (options.Batch || !IsDeviceOrPipe(options.Output)))
+      return "output " + Quoted(options.Output) + " has no file type" + kTypeHint;
   }
-  if (options.Scale > MaxMultiplier(kMaxModules, options.Margin)) {
+  if (options.Scale > MaxMultiplier(kMaxScaleModules, options.Margin)) {
     if (!scaleName.empty()) return ScaleMessage(scaleName, scaleValue, options.Margin);
     // The default scale with a wide quiet zone: the margin is what was asked.
     return "a margin of " + std::to_string(options.Margin) + " modules leaves room for at most " +
-           std::to_string(MaxMultiplier(kMaxModules, options.Margin)) +
+           std::to_string(MaxMultiplier(kMaxScaleModules, options.Margin)) +
            " pixels per module, less than the default scale " + std::to_string(options.Scale) +
-           "; give -s 1 to " + std::to_string(MaxMultiplier(kMaxModules, options.Margin)) +
+           "; give -s 1 to " + std::to_string(MaxMultiplier(kMaxScaleModules, options.Margin)) +
            " (the image side must stay below 32768 pixels)";
   }
   const EOutputType type = ResolvedOutputType(options);
@@ -434,6 +472,7 @@ const char* OutputTypeName(EOutputType type) {
     case EOutputType::Matrix: return "matrix";
     case EOutputType::Info: return "info";
     case EOutputType::Utf8Inverted: return "utf8i";
+    case EOutputType::Ansi: return "ansi";
   }
   return "";
 }
@@ -442,9 +481,46 @@ std::optional<EOutputType> OutputTypeFromName(std::string_view name) {
   const std::string lower = Lower(name);
   for (EOutputType type : {EOutputType::Utf8, EOutputType::Bmp, EOutputType::Png,
                            EOutputType::Svg, EOutputType::Matrix, EOutputType::Info,
-                           EOutputType::Utf8Inverted})
+                           EOutputType::Utf8Inverted, EOutputType::Ansi})
     if (lower == OutputTypeName(type)) return type;
   return std::nullopt;
+}
+
+namespace {
+
+// The relative luminance of an 0xRRGGBBAA colour (sRGB, as WCAG defines it).
+double Luminance(uint32_t rgba) {
+  double sum = 0;
+  const double weights[3] = {0.2126, 0.7152, 0.0722};
+  for (int k = 0; k < 3; ++k) {
+    const double c = ((rgba >> (24 - 8 * k)) & 0xFF) / 255.0;
+    sum += weights[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+std::string Hex(uint32_t rgba) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06x", static_cast<unsigned>(rgba >> 8));
+  return text;
+}
+
+}  // namespace
+
+std::string ColourWarning(const SCliOptions& options) {
+  if ((options.Background & 0xFF) != 0xFF) return {};
+  const double dark = Luminance(options.Foreground), light = Luminance(options.Background);
+  const std::string colours = "the dark modules (" + Hex(options.Foreground) + ") and the light ones (" +
+                              Hex(options.Background) + ")";
+  if (dark > light)
+    return colours + " are reversed: the dark modules are the lighter colour, which most readers "
+           "cannot read; swap --foreground and --background";
+  const double ratio = (light + 0.05) / (dark + 0.05);
+  if (ratio >= 3.0) return {};
+  char figure[16];
+  std::snprintf(figure, sizeof figure, "%.1f:1", ratio);
+  return colours + " differ by a contrast of " + figure + "; common readers need at least 3:1, "
+         "dark modules on a light background";
 }
 
 SSymbolImageStyle ImageStyle(const SCliOptions& options) {
@@ -465,22 +541,27 @@ std::string UsageText() {
          "                       start and one final line break (LF or CR LF) removed\n"
          "  -l, --level L|M|Q|H  error correction level (default M)\n"
          "  -v, --qr-version N   0 = smallest that fits (default), 1..40 fixed\n"
-         "  -s, --scale N        pixels per module for images (default 4), 1..177 with the\n"
-         "                       default margin; 1..(32767 / (177 + 2 x margin)) in all\n"
+         "  -s, --scale N        pixels per module for images (default 4): the image side,\n"
+         "                       (modules + 2 x margin) x N, must stay below 32768 pixels\n"
+         "                       (1..1129 for version 1, 1..177 for version 40); bmp,\n"
+         "                       png, svg\n"
          "  -o, --output FILE    output file, \"-\" = standard output (default); pipes and\n"
          "                       devices are written in place, files replaced whole\n"
-         "  -t, --type T         bmp | png | svg | matrix | utf8 | utf8i | info; default\n"
-         "                       from the output file's extension (.bmp, .png, .svg; any\n"
-         "                       other is refused), else utf8\n"
+         "  -t, --type T         bmp | png | svg | matrix | utf8 | utf8i | ansi | info;\n"
+         "                       default from the output file's extension (.bmp, .png,\n"
+         "                       .svg; a file with another extension or none is\n"
+         "                       refused); utf8 for standard output, devices and pipes\n"
          "      --margin N       quiet zone in modules on each side (default 4); 0 allowed,\n"
-         "                       but readers need 4; bmp, png, svg, utf8, utf8i\n"
+         "                       but readers need 4; bmp, png, svg, utf8, utf8i, ansi\n"
          "      --dpi N          pixels per inch recorded in the file, 1..100000: pHYs in\n"
          "                       PNG, pixels per metre in BMP (else 96 dpi), width and\n"
          "                       height in mm in SVG (else pixels); bmp, png, svg\n"
          "      --foreground COLOUR  dark modules (default 000000)\n"
          "      --background COLOUR  light modules and quiet zone (default FFFFFF)\n"
          "                       COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images\n"
-         "                       stay 1 bit per pixel; bmp, png, svg (bmp: opaque only)\n"
+         "                       stay 1 bit per pixel; bmp, png, svg (bmp: opaque only);\n"
+         "                       colours that readers cannot read are warned about\n"
+         "      --no-warnings    no warning about colours\n"
          "      --codepage CP    code page of the text's bytes (default utf-8): 874, 932,\n"
          "                       936, 949, 950, 1250..1258, or 65001 for UTF-8; names such\n"
          "                       as cp932, shift_jis, windows-1252, utf-8; system for the\n"
@@ -495,6 +576,7 @@ std::string UsageText() {
          "                       the whole text in that one mode (kanji: code page 932)\n"
          "      --replace        send characters the code page lacks as \"?\" (without it\n"
          "                       such a text is refused)\n"
+         "      --allow-empty    encode an empty text (without it an empty text is refused)\n"
          "      --batch FILE     one text a line of FILE (\"-\" = standard input), each\n"
          "                       written to the file -o PATTERN names: %n the line\n"
          "                       number, %04n padded to 4 digits (%1n..%9n, %01n..%09n),\n"
@@ -506,12 +588,13 @@ std::string UsageText() {
          "\n"
          "Terminal drawings: utf8 draws dark modules as the terminal's background and\n"
          "reads on light text on a dark background (most terminals' default); utf8i\n"
-         "draws them as blocks and reads on dark text on a light background.\n"
+         "draws them as blocks and reads on dark text on a light background; ansi draws\n"
+         "both with ANSI background colours and reads on any terminal that shows them.\n"
          "\n"
          "Short options group as in -hV or -lH. Exit status: 0 symbol written; 1 text too\n"
-         "long for any version; 2 text does not fit the requested version; 64 bad usage;\n"
-         "65 text that is not valid UTF-8, holds characters the code page cannot\n"
-         "represent, or that the --mode cannot hold; 66 input cannot be read; 69 no converter for the code page on this\n"
-         "system; 74 output cannot be written. A batch exits 0 when every line was\n"
-         "written, else with the status of the first line that failed.\n";
+         "long for any version; 2 text does not fit the requested version; 64 bad usage,\n"
+         "or a scale too large for the symbol; 65 text that is empty, is not valid UTF-8,\n"
+         "holds characters the code page cannot represent, or that the --mode cannot\n"
+         "hold; 66 input cannot be read; 69 no converter for the code page on this\n"
+         "system; 74 output cannot be written. A batch exits 0 when every line was\n"         "written, else with the status of the first line that failed.\n";
 }

@@ -14,13 +14,15 @@
 #include "SymbolTables.h"  // kMaxModules
 
 // utf8 draws dark modules as the terminal's background (light text on a dark
-// terminal), utf8i as blocks (dark text on a light terminal).
-enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info, Utf8Inverted };
+// terminal), utf8i as blocks (dark text on a light terminal), ansi as black
+// and white backgrounds (any terminal that takes ANSI colours).
+enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info, Utf8Inverted, Ansi };
 
-// Largest pixels per module with the default quiet zone: the largest
-// multiplier of a version 40 image (177 + 8 modules a side, 185 x 177 = 32745
-// pixels). With --margin N the limit is MaxMultiplier(kMaxModules, N).
-constexpr int kMaxScale = MaxMultiplier(kMaxModules);
+// Largest pixels per module that any symbol allows with the default quiet
+// zone: the largest multiplier of a version 1 image (21 + 8 modules a side).
+// A larger symbol allows less, MaxMultiplier(its module count, margin),
+// checked once it is built.
+constexpr int kMaxScale = MaxMultiplier(4 * 1 + 17);
 
 // Largest quiet zone, in modules: a version 40 image at one pixel per module
 // stays within kMaxSymbolSide ((32767 - 177) / 2).
@@ -34,7 +36,11 @@ struct SCliOptions {
   bool ShowVersion = false;  // -V: print the program version and stop
   int Level = 2;             // 1 to 4 for L, M, Q, H
   int Version = 0;           // 0 smallest that fits, 1 to 40 fixed
-  int Scale = 4;             // pixels per module, 1 to MaxMultiplier(kMaxModules, Margin)
+  int Scale = 4;             // pixels per module, 1 to MaxMultiplier(21, Margin) here;
+                             // at most MaxMultiplier(module count, Margin) for the symbol
+  bool ScaleGiven = false;   // -s was given (the refusal names it)
+  bool AllowEmpty = false;   // --allow-empty: an empty text gives a symbol of nothing
+  bool NoWarnings = false;   // --no-warnings: no warning about colours
   std::string Output = "-";  // file name; "-" standard output
   std::optional<EOutputType> Type;  // as given by -t; see ResolvedOutputType
   int CodePage = kCodePageUtf8;  // --codepage: as CodePageFromName gives it; 0 the system's ("system")
@@ -75,8 +81,9 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
 bool ReadsStandardInput(const SCliOptions& options);
 
 // The output type: the one given, else from the output file's extension
-// (.bmp, .png, .svg in any case), else utf8 (for a name without an
-// extension; the parser refuses any other extension).
+// (.bmp, .png, .svg in any case), else utf8 (for standard output, devices
+// and pipes; the parser refuses any other extension, and a file name
+// without one).
 EOutputType ResolvedOutputType(const SCliOptions& options);
 
 // How images and terminal drawings look, from --margin, --dpi, --foreground
@@ -86,6 +93,11 @@ SSymbolImageStyle ImageStyle(const SCliOptions& options);
 // "bmp", "png", ... for a type; the type for such a name (lower or upper case).
 const char* OutputTypeName(EOutputType type);
 std::optional<EOutputType> OutputTypeFromName(std::string_view name);
+
+// A warning about colours that readers cannot read, or an empty string:
+// dark modules lighter than the light ones, or a contrast ratio (WCAG
+// relative luminance) below 3:1. Nothing for a background that is not opaque.
+std::string ColourWarning(const SCliOptions& options);
 
 // The usage text printed by -h, ended by LF.
 std::string UsageText();

@@ -122,18 +122,11 @@ std::string CharacterPlace(const std::u16string& text, size_t index) {
   return place;
 }
 
-// The message for a text with characters that codePage lacks: the first one,
-// where it is, and the code pages that hold it.
+// The message for a text with characters that codePage lacks: the first
+// few, where they are, and the code pages that hold every character of the
+// text.
 std::string MissingCharacterMessage(const std::u16string& text, int codePage,
                                     const SCodePageReplacements& replacements) {
-  const char32_t c = replacements.FirstCharacter;
-  std::u16string one;
-  if (c >= 0x10000) {
-    one += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    one += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-  } else {
-    one += static_cast<char16_t>(c);
-  }
   std::vector<std::string> holders;
   size_t count = 0;
   const int* codePages = SupportedCodePages(count);
@@ -141,7 +134,7 @@ std::string MissingCharacterMessage(const std::u16string& text, int codePage,
     if (codePages[k] == codePage || codePages[k] == kCodePageUtf8) continue;
     std::string bytes;
     SCodePageReplacements replaced;
-    if (ConvertText(one, codePages[k], bytes, &replaced) == ECodePageConversion::Converted &&
+    if (ConvertText(text, codePages[k], bytes, &replaced) == ECodePageConversion::Converted &&
         replaced.Count == 0)
       holders.push_back(std::to_string(codePages[k]));
   }
@@ -152,12 +145,36 @@ std::string MissingCharacterMessage(const std::u16string& text, int codePage,
     for (size_t k = 1; k < holders.size(); ++k) choices += (k > 1 ? ", " : "") + holders[k];
     choices += ")";
   }
-  std::string message = CodePageName(codePage) + " has no " + CharacterName(c) + " (" +
-                        CharacterPlace(text, replacements.FirstIndex);
-  if (replacements.Count > 1)
-    message += "; " + std::to_string(replacements.Count) + " characters of the text are missing from it";
-  return message + "); choose a code page that has it with --codepage " + choices +
-         ", or give --replace to send \"?\" in place of each missing character";
+  const std::string replace = ", or give --replace to send \"?\" in place of each missing character";
+  if (replacements.Count == 1)
+    return CodePageName(codePage) + " has no " + CharacterName(replacements.FirstCharacter) + " (" +
+           CharacterPlace(text, replacements.FirstIndex) + "); choose a code page that has it with --codepage " +
+           choices + replace;
+
+  // The first three missing characters, each converted alone.
+  constexpr size_t kNamed = 3;
+  std::string named;
+  size_t found = 0, index = 0;
+  for (size_t i = 0; i < text.size() && found < kNamed; ++index) {
+    const size_t units = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                                 text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF
+                             ? 2
+                             : 1;
+    std::string bytes;
+    SCodePageReplacements replaced;
+    if (text[i] >= 0x80 && ConvertText(text.substr(i, units), codePage, bytes, &replaced) ==
+                               ECodePageConversion::Converted && replaced.Count > 0) {
+      std::string place = CharacterPlace(text, index);
+      place.erase(place.find(" of the text"), std::string(" of the text").size());
+      named += std::string(found == 0 ? "" : ", ") + CharacterName(replaced.FirstCharacter) + " (" + place + ")";
+      ++found;
+    }
+    i += units;
+  }
+  if (replacements.Count > found) named += " and " + std::to_string(replacements.Count - found) + " more";
+  return CodePageName(codePage) + " lacks " + std::to_string(replacements.Count) +
+         " characters of the text: " + named + "; choose a code page that has them all with --codepage " +
+         choices + replace;
 }
 
 bool WriteStandardOutput(const std::string& data, std::string& message) {
@@ -192,6 +209,7 @@ std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
       return text;
     }
     case EOutputType::Utf8Inverted: return SymbolTerminalText(pattern, style.Margin, true);
+    case EOutputType::Ansi: return SymbolAnsiText(pattern, style.Margin);
     default: return SymbolTerminalText(pattern, style.Margin);
   }
 }
@@ -257,6 +275,17 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
   const EOutputType type = ResolvedOutputType(options);
   std::string data, reason;
   const SSymbolImageStyle style = ImageStyle(options);
+  // The scale against this symbol: a small symbol allows a larger one.
+  if (type == EOutputType::Bmp || type == EOutputType::Png || type == EOutputType::Svg) {
+    int mode = 0, version = 0, moduleCount = 0;
+    pattern.GetQRModeSize(mode, version, moduleCount);
+    if (const int largest = MaxMultiplier(moduleCount, style.Margin); options.Scale > largest)
+      return fail(ExitUsage, (options.ScaleGiven ? "scale " : "the default scale ") + std::to_string(options.Scale) +
+                                 " would make the image of this version " + std::to_string(version) + " symbol " +
+                                 std::to_string(static_cast<long long>(moduleCount + 2 * style.Margin) * options.Scale) +
+                                 " pixels a side, more than 32767; use -s 1 to " + std::to_string(largest) +
+                                 " for it");
+  }
   if (type == EOutputType::Bmp || type == EOutputType::Png) {
     const bool encoded = type == EOutputType::Bmp
                              ? SymbolBmpFile(pattern, options.Scale, data, reason, style)
@@ -371,6 +400,9 @@ int main(int argc, char** argv) {
     return Fail(ExitUsage, std::string("refusing to write a ") + OutputTypeName(type) +
                                " image to a terminal; give -o FILE or redirect standard output");
 
+  if (!options.NoWarnings && (type == EOutputType::Bmp || type == EOutputType::Png || type == EOutputType::Svg))
+    if (const std::string warning = ColourWarning(options); !warning.empty()) Say("warning: " + warning);
+
   const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
   TQRPattern pattern;
   if (!pattern.SetCodePage(codePage))
@@ -399,5 +431,10 @@ int main(int argc, char** argv) {
     if (tooLong) return Fail(ExitTooLong, TooLongMessage(options.Level, InputTooLongDetail(codePage)));
     textBytes = InputText(bytes);
   }
+  // An empty text is most often a shell variable that was not set.
+  if (textBytes.empty() && !options.AllowEmpty)
+    return Fail(ExitData, std::string("the text is empty") +
+                              (ReadsStandardInput(options) ? " (standard input held no text)" : "") +
+                              "; give a text, or --allow-empty for a symbol of nothing");
   return WriteSymbol(pattern, options, codePage, textBytes, options.Output, {});
 }

@@ -28,7 +28,7 @@ _squarewise_cli() {
   local values=
   case $prev in
     -l | --level) values='L M Q H' ;;
-    -t | --type) values='bmp png svg matrix utf8 utf8i info' ;;
+    -t | --type) values='bmp png svg matrix utf8 utf8i ansi info' ;;
     --segments) values='optimal single' ;;
     --eci) values='auto on off' ;;
     --mode) values='auto numeric alphanumeric byte kanji' ;;
@@ -57,7 +57,7 @@ _squarewise_cli() {
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-l --level -v --qr-version -s --scale
       -o --output -t --type --margin --dpi --foreground --background --batch
-      --codepage --segments --eci --mode --replace -h --help -V --version --' -- "$cur")
+      --codepage --segments --eci --mode --replace --allow-empty --no-warnings -h --help -V --version --' -- "$cur")
   fi
   return 0
 }

@@ -93,5 +93,8 @@ QStringList InformationLines(const TQRPattern& pattern) {
   QStringList lines;
   for (const std::string& line : SymbolInformationLines(pattern))
     lines += QString::fromStdString(line);
+  const bool optimal = pattern.Ready && pattern.GetSegmentation() == ESegmentation::Optimal;
+  if (optimal || SymbolUsesSegmentsOrEci(pattern))
+    for (const std::string& line : SymbolSegmentLines(pattern)) lines += QString::fromStdString(line);
   return lines;
 }

@@ -48,7 +48,8 @@ QByteArray SymbolSvg(const TQRPattern& pattern, int multiplier);
 // empty for any other.
 QString ModeName(int mode);
 
-// The six lines of the information window: "Version : %d", the mode name,
-// "Module size : %d x %d", "Mask score;", the eight scores each "%7d" on one
-// line, "Best mask ID : %d".
+// The lines of the information window: the six of SymbolInformationLines,
+// then, where the finished symbol has several segments or an ECI header or
+// was built with the optimal segmentation, the three of SymbolSegmentLines
+// (segments, ECI, data bits), as squarewise-cli -t info prints them.
 QStringList InformationLines(const TQRPattern& pattern);

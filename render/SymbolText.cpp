@@ -110,6 +110,28 @@ std::string SymbolTerminalText(const TQRPattern& pattern, int margin, bool inver
   return text;
 }
 
+std::string SymbolAnsiText(const TQRPattern& pattern, int margin) {
+  const int n = SymbolModuleCount(pattern);
+  margin = std::max(margin, 0);
+  const int side = n + 2 * margin;
+  // Black (40) and white (47) backgrounds, each module two columns wide, so
+  // that it reads whatever the terminal's own colours; a colour is written
+  // only where it changes, and reset at the end of each line.
+  std::string text;
+  for (int row = 0; row < side; ++row) {
+    int colour = -1;
+    for (int col = 0; col < side; ++col) {
+      const int r = row - margin, c = col - margin;
+      const int dark = r >= 0 && c >= 0 && r < n && c < n && IsDark(pattern, r, c) ? 1 : 0;
+      if (dark != colour) text += dark ? "\x1b[40m" : "\x1b[47m";
+      colour = dark;
+      text += "  ";
+    }
+    text += "\x1b[0m\n";
+  }
+  return text;
+}
+
 std::string SymbolModeName(int mode) {
   switch (mode) {
     case 1: return "Numeric mode";

@@ -31,6 +31,12 @@ std::string SymbolMatrixText(const TQRPattern& pattern);
 std::string SymbolTerminalText(const TQRPattern& pattern, int margin = kQuietZoneModules,
                                bool inverted = false);
 
+// The symbol with a quiet zone of margin modules for terminals that take
+// ANSI colours: every module two spaces on a black (dark) or white (light)
+// background, so that it reads on light and dark themes alike; lines end
+// with a reset and LF.
+std::string SymbolAnsiText(const TQRPattern& pattern, int margin = kQuietZoneModules);
+
 // "Numeric mode", "Alpha-Numeric mode", "8bit-Byte mode", "Kanji mode" and
 // "Mixed mode" (several segments) for modes 1 to 5; empty for any other.
 std::string SymbolModeName(int mode);

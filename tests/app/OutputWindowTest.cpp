@@ -34,15 +34,6 @@
 
 namespace {
 
-// What an independent decoder reads from an image file: the raw bytes, or
-// empty when it finds no symbol.
-QByteArray Zbar(const QString& path) {
-  QProcess zbar;
-  zbar.start(QStringLiteral("zbarimg"), {"--raw", "-q", "-Sbinary", path});
-  if (!zbar.waitForFinished(60000) || zbar.exitCode() != 0) return QByteArray();
-  return zbar.readAllStandardOutput();
-}
-
 // The page as pdftoppm rasterises the PDF at dpi dots per inch, without
 // smoothing the edges: an 8-bit grey image, or a null one with reason set.
 QImage RasterisePdf(const QString& pdf, const QString& prefix, int dpi, QString& reason) {
@@ -176,13 +167,7 @@ private:
   std::unique_ptr<QTemporaryDir> Folder;
 
   void Start() {
-    QFile::remove(SettingsPath());
-    Main = std::make_unique<TForm1>();
-    Main->CodePage = 1252;
-    Form1 = Main.get();
-    Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
-    QVERIFY(Main->QRPattern);
+    StartMainWindow(Main, 1252);
     Folder = std::make_unique<QTemporaryDir>();
     QVERIFY(Folder->isValid());
   }
@@ -288,9 +273,7 @@ private:
 private slots:
   void cleanup() {
     QLocale::setDefault(QLocale::c());
-    if (Main) Main->close();
-    Main.reset();
-    Form1 = nullptr;
+    CloseMainWindow(Main);
     Folder.reset();
   }
 

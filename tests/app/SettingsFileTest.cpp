@@ -20,7 +20,7 @@ void PrintTo(const SSettings& s, std::ostream* os) {
   *os << "{QRVersion " << s.QRVersion << ", ECQuality " << s.ECQuality << ", Data \""
       << s.Data.toStdString() << "\", Multiplier " << s.Multiplier << ", MPI " << s.MPI
       << ", PrPosition " << s.PrPosition << ", PrOffsetX " << s.PrOffsetX << ", PrOffsetY "
-      << s.PrOffsetY << "}";
+      << s.PrOffsetY << ", Utf8WithEci " << s.Utf8WithEci << ", MixedModes " << s.MixedModes << "}";
 }
 
 namespace {
@@ -230,6 +230,23 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Data = "abc\r\ndef";
                   }},
         SReadCase{"FileEndsRightAfterData", kHead + "$DATA\r\n", [](SSettings&) {}},
+        SReadCase{"EncodingChoices", kHead + "$CODEPAGE,65001\r\n$segments , Optimal\r\n",
+                  [](SSettings& s) {
+                    s.Utf8WithEci = true;
+                    s.MixedModes = true;
+                  }},
+        SReadCase{"EncodingChoicesTurnedOffLater",
+                  kHead + "$CODEPAGE,65001\r\n$SEGMENTS,OPTIMAL\r\n$CODEPAGE,0\r\n$SEGMENTS,single\r\n",
+                  [](SSettings&) {}},
+        // A code page this program does not offer, or another word: the line
+        // is skipped and the choice stands.
+        SReadCase{"EncodingChoicesOtherValuesSkipped",
+                  kHead + "$CODEPAGE,65001\r\n$CODEPAGE,1252\r\n$CODEPAGE,utf-8\r\n$CODEPAGE\r\n"
+                          "$SEGMENTS,OPTIMAL\r\n$SEGMENTS,1\r\n$SEGMENTS,fast\r\n",
+                  [](SSettings& s) {
+                    s.Utf8WithEci = true;
+                    s.MixedModes = true;
+                  }},
         SReadCase{"InvalidUtf8InText", kHead + "$DATA\r\na\xFF\xFE b\r\n$END\r\n",
                   [](SSettings& s) { s.Data = QString::fromUtf8("a\xFF\xFE b"); }}),
     [](const testing::TestParamInfo<SReadCase>& info) { return info.param.Name; });
@@ -256,6 +273,25 @@ INSTANTIATE_TEST_SUITE_P(
                     QString("\nleading"), QString("\n\n\n"), QString("$END"), QString("$eNd"),
                     QString("a\n$END\nb"), QString("$END\n$END1\n$end2\nz"),
                     QString("$DATA\r\n$END\r\n")));
+
+// The encoding choices are written after the eleven lines, each only when
+// it is not its default, so that a file of the defaults is byte for byte
+// the file of every earlier version; they come back as written.
+TEST(SettingsFileWriter, EncodingChoicesOnlyWhenChosen) {
+  for (const bool utf8WithEci : {false, true}) {
+    for (const bool mixedModes : {false, true}) {
+      SSettings settings;
+      settings.Utf8WithEci = utf8WithEci;
+      settings.MixedModes = mixedModes;
+      QByteArray expected = kDefaultFile;
+      if (utf8WithEci) expected += "$CODEPAGE,65001\r\n";
+      if (mixedModes) expected += "$SEGMENTS,OPTIMAL\r\n";
+      const QByteArray file = FormatSettingsFile(settings, 1000100);
+      EXPECT_EQ(file, expected);
+      EXPECT_EQ(Parsed(file), settings) << file.toStdString();
+    }
+  }
+}
 
 // A one-line text is written exactly as before: "$DATA", the text, "$END".
 TEST(SettingsFileWriter, OneLineTextBlockAsBefore) {

@@ -62,35 +62,18 @@ private:
   // A shown main window started from the settings file given (none when
   // empty), with the code page fixed.
   void Start(const QByteArray& settingsFile = QByteArray()) {
-    QFile::remove(SettingsPath());
-    if (!settingsFile.isEmpty()) WriteFile(SettingsPath(), settingsFile);
-    Main = std::make_unique<TForm1>();
-    Main->CodePage = 1252;
-    Form1 = Main.get();
-    Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
-    QVERIFY(Main->QRPattern);
+    StartMainWindow(Main, 1252, settingsFile);
   }
 
   // Opens "Set Data..." and runs fill on the shown dialog.
-  void SetData(std::function<void(TForm2&)> fill) {
-    WhenModal([fill] {
-      QVERIFY(Form2 && Form2->isVisible());
-      fill(*Form2);
-    });
-    Main->SetData1Click();
-  }
+  void SetData(std::function<void(TForm2&)> fill) { RunSetData(*Main, fill); }
 
   void EncodeDirect(const QString& text, int version, int level, int multiplier) {
     EncodeOn(*Main, text, version, level, multiplier);
   }
 
 private slots:
-  void cleanup() {
-    if (Main) Main->close();
-    Main.reset();
-    Form1 = nullptr;
-  }
+  void cleanup() { CloseMainWindow(Main); }
 
   // ---- Main window ------------------------------------------------------
 
@@ -200,16 +183,18 @@ private slots:
     Main->ECQuality = 3;
     QStringList order;
     SetData([&](TForm2& dialog) {
-      order = TabWalk(dialog, 7);
+      order = TabWalk(dialog, 9);
       dialog.reject();
     });
-    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "LabeledEdit2",
-                                 "Button1", "Button2", "LabeledEdit1"}));
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "ComboBox2",
+                                 "LabeledEdit2", "CheckBox1", "Button1", "Button2",
+                                 "LabeledEdit1"}));
   }
 
-  // Characters the code page cannot hold: the symbol holds "?" for each,
-  // and the status bar says how many and which code page for as long as
-  // that symbol is shown, after OK and after a start from the settings.
+  // Characters the code page cannot hold, kept as "?" when OK asks: the
+  // symbol holds "?" for each, and the status bar says how many and which
+  // code page for as long as that symbol is shown, after OK and after a
+  // start from the settings.
   void replacedCharactersAreTold_data() {
     QTest::addColumn<int>("codePage");
     QTest::addColumn<QString>("text");
@@ -229,13 +214,13 @@ private slots:
     Main->CodePage = codePage;
     Main->QRPattern->SetCodePage(codePage);
     QVERIFY(Main->StatusReplacements->text().isEmpty());
-    TMessageWatcher messages;
+    TMessageWatcher messages(QStringLiteral("Keep \"?\""));
     SetData([&](TForm2& dialog) {
       dialog.LabeledEdit1->setText(text);
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
     QVERIFY(!Form2);
-    QVERIFY(messages.Texts.isEmpty());
+    QCOMPARE(messages.Texts.size(), told.isEmpty() ? 0 : 1);
     QCOMPARE(Main->StatusReplacements->text(), told);
     QVERIFY(Main->StatusReplacements->isVisible());
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
@@ -412,7 +397,7 @@ private slots:
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Configuration"));
-    QCOMPARE(dialog.size(), QSize(473, 198));
+    QCOMPARE(dialog.size(), QSize(770, 198));
     QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("abc"));
     QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("7"));
     QCOMPARE(dialog.ComboBox1->count(), 41);
@@ -879,6 +864,8 @@ private slots:
 
 // The clipboard, export and print tests (OutputWindowTest.cpp).
 int RunOutputTests(int argc, char** argv);
+// The data entry dialog's encoding choices (EncodingWindowTest.cpp).
+int RunEncodingTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   // A private home, Documents, configuration and runtime folder, and the
@@ -904,6 +891,7 @@ int main(int argc, char** argv) {
   TestWindows windows;
   status |= QTest::qExec(&windows, argc, argv);
   status |= RunOutputTests(argc, argv);
+  status |= RunEncodingTests(argc, argv);
   TestSingleInstance singleInstance;
   status |= QTest::qExec(&singleInstance, argc, argv);
   return status;

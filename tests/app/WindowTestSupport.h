@@ -16,10 +16,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
+#include "DataEntryForm.h"
 #include "Decode.h"
 #include "MainForm.h"
 #include "QRPattern.h"
@@ -50,6 +52,28 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 inline QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes main a shown main window, known as Form1, started from the
+// settings file given (none when empty) with the system's code page taken
+// as codePage, so that no result depends on the locale.
+inline void StartMainWindow(std::unique_ptr<TForm1>& main, int codePage,
+                            const QByteArray& settingsFile = QByteArray()) {
+  QFile::remove(SettingsPath());
+  if (!settingsFile.isEmpty()) WriteFile(SettingsPath(), settingsFile);
+  main = std::make_unique<TForm1>();
+  main->CodePage = codePage;
+  Form1 = main.get();
+  main->show();
+  QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+  QVERIFY(main->QRPattern);
+}
+
+// Closes and releases the main window of a test, if any.
+inline void CloseMainWindow(std::unique_ptr<TForm1>& main) {
+  if (main) main->close();
+  main.reset();
+  Form1 = nullptr;
 }
 
 // The object names of the widgets that Tab visits in dialog, from its
@@ -103,6 +127,35 @@ inline bool AllWhite(const QImage& image) {
 class TMessageWatcher : public QObject {
 public:
   explicit TMessageWatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    Watch([answer](QMessageBox* box) {
+      if (QAbstractButton* button = box->button(answer))
+        button->click();
+      else
+        box->done(answer);
+    });
+  }
+  // Clicks the button captioned caption (mnemonic ampersands aside); a box
+  // without one is closed as by Esc, and its text recorded all the same.
+  explicit TMessageWatcher(const QString& caption) {
+    Watch([caption](QMessageBox* box) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (QString(button->text()).remove(u'&') == caption) {
+          button->click();
+          return;
+        }
+      }
+      box->reject();
+    });
+  }
+  QStringList Texts;
+  QList<bool> UnderWaitCursor;
+  QList<QStringList> Buttons;  // the captions of each box's buttons, in the box's order
+
+private:
+  QTimer Timer;
+  QList<QObject*> Answered;
+
+  void Watch(std::function<void(QMessageBox*)> answer) {
     connect(&Timer, &QTimer::timeout, this, [this, answer] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
@@ -110,24 +163,17 @@ public:
           Answered.append(box);
           Texts.append(box->text());
           UnderWaitCursor.append(QApplication::overrideCursor() != nullptr);
+          QStringList captions;
+          for (QAbstractButton* button : box->buttons())
+            captions.append(QString(button->text()).remove(u'&'));
+          Buttons.append(captions);
           // A click, so that the static functions report the button.
-          QTimer::singleShot(0, box, [box, answer] {
-            if (QAbstractButton* button = box->button(answer))
-              button->click();
-            else
-              box->done(answer);
-          });
+          QTimer::singleShot(0, box, [box, answer] { answer(box); });
         }
       }
     });
     Timer.start(10);
   }
-  QStringList Texts;
-  QList<bool> UnderWaitCursor;
-
-private:
-  QTimer Timer;
-  QList<QObject*> Answered;
 };
 
 // Runs action once the next modal dialog's event loop is running. A check
@@ -138,6 +184,24 @@ inline void WhenModal(std::function<void()> action) {
     action();
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
   });
+}
+
+// Chooses "Set Data..." of main and runs fill on the shown dialog.
+inline void RunSetData(TForm1& main, std::function<void(TForm2&)> fill) {
+  WhenModal([fill] {
+    QVERIFY(Form2 && Form2->isVisible());
+    fill(*Form2);
+  });
+  main.SetData1Click();
+}
+
+// What zbarimg, an independent decoder, reads from an image file: the raw
+// bytes, or empty when it finds no symbol.
+inline QByteArray Zbar(const QString& path) {
+  QProcess zbar;
+  zbar.start(QStringLiteral("zbarimg"), {"--raw", "-q", "-Sbinary", path});
+  if (!zbar.waitForFinished(60000) || zbar.exitCode() != 0) return QByteArray();
+  return zbar.readAllStandardOutput();
 }
 
 // zxing-cpp reads an 8-bit image without row padding.

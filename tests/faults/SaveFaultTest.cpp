@@ -167,9 +167,11 @@ TEST_P(CommandLineOutputCutShort, IsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the file from before\n");
   }
-  // A version 40 symbol at 8 pixels a module: every type is well over the
-  // limit of 4 blocks of 512 bytes.
-  const std::string script = "trap '' XFSZ; ulimit -f 4; exec \"$0\" -l H -v 40 -s 8 -t \"$1\" -o \"$2\" Squarewise";
+  // A version 40 symbol (at 8 pixels a module for images): every type is
+  // well over the limit of 4 blocks of 512 bytes.
+  const std::string scale = std::string(GetParam()) == "matrix" ? "" : "-s 8 ";
+  const std::string script =
+      "trap '' XFSZ; ulimit -f 4; exec \"$0\" -l H -v 40 " + scale + "-t \"$1\" -o \"$2\" Squarewise";
   const std::string log = dir.filePath(QStringLiteral("stderr.txt")).toStdString();
   const pid_t cli = Spawn({"/bin/sh", "-c", script, SQUAREWISE_CLI, GetParam(), output.toStdString()}, log);
   ASSERT_GT(cli, 0);

@@ -20,7 +20,8 @@ namespace {
 }
 
 // Values that no file of the fuzzer's starts with, so that every value
-// read back must have come from the file.
+// read back must have come from the file. The encoding choices keep their
+// defaults: the writer leaves a default out, as the reader starts from it.
 SSettings Sentinel() {
   SSettings s;
   s.QRVersion = -77;
@@ -36,7 +37,8 @@ SSettings Sentinel() {
 
 bool SameExceptReals(const SSettings& a, const SSettings& b) {
   return a.QRVersion == b.QRVersion && a.ECQuality == b.ECQuality && a.Data == b.Data &&
-         a.Multiplier == b.Multiplier && a.PrPosition == b.PrPosition;
+         a.Multiplier == b.Multiplier && a.PrPosition == b.PrPosition &&
+         a.Utf8WithEci == b.Utf8WithEci && a.MixedModes == b.MixedModes;
 }
 
 bool SameAsWritten(double a, double b) { return FormatExponent15(a) == FormatExponent15(b); }

@@ -234,18 +234,18 @@ TEST_F(Cli, EachOutputTypeToAFile) {
     const char* File;
     std::string Expected;  // empty for images
   } cases[] = {
-      {{"-o", Path("s.bmp").toStdString()}, "s.bmp", {}},
-      {{"-o", Path("s.PNG").toStdString()}, "s.PNG", {}},
-      {{"-o", Path("s.svg").toStdString()}, "s.svg", SymbolSvg(*pattern, 3).toStdString()},
+      {{"-s", "3", "-o", Path("s.bmp").toStdString()}, "s.bmp", {}},
+      {{"-s", "3", "-o", Path("s.PNG").toStdString()}, "s.PNG", {}},
+      {{"-s", "3", "-o", Path("s.svg").toStdString()}, "s.svg", SymbolSvg(*pattern, 3).toStdString()},
       {{"-t", "matrix", "-o", Path("m.txt").toStdString()}, "m.txt", SymbolMatrixText(*pattern)},
       {{"-t", "info", "-o", Path("i.txt").toStdString()}, "i.txt", info},
       {{"-t", "utf8", "-o", Path("u.txt").toStdString()}, "u.txt", SymbolTerminalText(*pattern)},
-      {{"-o", Path("u").toStdString()}, "u", SymbolTerminalText(*pattern)},
+      {{"-t", "ansi", "-o", Path("a").toStdString()}, "a", SymbolAnsiText(*pattern)},
   };
   const QImage image = RenderSymbolImage(*pattern, 3).convertToFormat(QImage::Format_RGB32);
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.File);
-    std::vector<std::string> args = {"--codepage", "1252", "-l", "q", "-s", "3", "Hello, world"};
+    std::vector<std::string> args = {"--codepage", "1252", "-l", "q", "Hello, world"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     const SRun run = Run(args);
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -299,9 +299,9 @@ TEST_F(Cli, ImageStyleOptionsDecode) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<std::string> args = {"--codepage", "1252", "-s", "3"};
+    std::vector<std::string> args = {"--codepage", "1252"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
-    if (c.File) args.insert(args.end(), {"-o", Path(c.File).toStdString()});
+    if (c.File) args.insert(args.end(), {"-s", "3", "-o", Path(c.File).toStdString()});
     args.push_back(text);
     const SRun run = Run(args);
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -530,7 +530,18 @@ INSTANTIATE_TEST_SUITE_P(
         SFailure{"UnknownOption", {"--colour", "x"}, "", 64, "unknown option '--colour'"},
         SFailure{"BadLevel", {"-l", "X", "x"}, "", 64, "bad level 'X'"},
         SFailure{"BadVersion", {"-v", "41", "x"}, "", 64, "bad QR Code version '41'"},
-        SFailure{"BadScale", {"-s", "178", "x"}, "", 64, "use 1 to 177"},
+        SFailure{"BadScale", {"-s", "1130", "-o", "@/x.png", "x"}, "", 64, "use 1 to 1129"},
+        // A scale is checked against the symbol it is for.
+        SFailure{"ScaleTooLargeForTheSymbol", {"-s", "1000", "-o", "@/x.png", std::string(100, '7')}, "", 64,
+                 "squarewise-cli: scale 1000 would make the image of this version 3 symbol 37000 pixels a side, "
+                 "more than 32767; use -s 1 to 885 for it\n"},
+        SFailure{"ScaleOnTerminalText", {"-s", "9", "-t", "matrix", "x"}, "", 64,
+                 "option '-s' does not apply to output type matrix; it applies to bmp, png and svg"},
+        SFailure{"NoExtension", {"-o", "@/label", "x"}, "", 64, "/label' has no file type; name the file .bmp"},
+        // An empty text, most often a shell variable that was not set.
+        SFailure{"EmptyText", {"-o", "@/e.png", ""}, "", 65,
+                 "squarewise-cli: the text is empty; give a text, or --allow-empty for a symbol of nothing\n"},
+        SFailure{"EmptyInput", {"-o", "@/e.png"}, "\n", 65, "the text is empty (standard input held no text)"},
         SFailure{"BadCodePage", {"--codepage", "437", "x"}, "", 64, "code page '437'"},
         SFailure{"Overlong", {"-o", "@/x.png"}, "ab\xC0\xAF", 65,
                  "not valid UTF-8: overlong encoding at byte offset 2"},
@@ -553,10 +564,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters the code page lacks: the first one, where it is, and
         // the code pages that have it.
         SFailure{"NotInCodePage", {"-o", "@/x.png", "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF"}, "", 65,
-                 "squarewise-cli: code page 1252 (Western European) has no U+3053 '\xE3\x81\x93' "
-                 "(character 1 of the text; 5 characters of the text are missing from it); choose a "
-                 "code page that has it with --codepage 932 (or 936, 949, utf-8), or give --replace "
+                 "squarewise-cli: code page 1252 (Western European) lacks 5 characters of the text: U+3053 "
+                 "'\xE3\x81\x93' (character 1), U+3093 '\xE3\x82\x93' (character 2), U+306B '\xE3\x81\xAB' "
+                 "(character 3) and 2 more; choose a code page that has them all with --codepage 932 (or "
+                 "936, 949, utf-8), or give --replace "
                  "to send \"?\" in place of each missing character\n"},
+        // The hint names code pages that hold every character of the text.
+        SFailure{"CodePageHintForAllCharacters", {"--codepage", "1252", "-o", "@/x.png", "\xC5\x81\xC3\xB3" "d\xC5\xBA, Dvo\xC5\x99\xC3\xA1k"}, "", 65,
+                 "code page 1252 (Western European) lacks 3 characters of the text: U+0141 '\xC5\x81' (character "
+                 "1), U+017A '\xC5\xBA' (character 4), U+0159 '\xC5\x99' (character 10); choose a code page that "
+                 "has them all with --codepage 1250 (or utf-8), or give --replace"},
         SFailure{"EmojiNotInShiftJis", {"--codepage", "cp932", "-o", "@/x.png", "\xE6\x97\xA5\xF0\x9F\x98\x80"}, "", 65,
                  "code page 932 (Japanese, Shift JIS) has no U+1F600 '\xF0\x9F\x98\x80' (character 2 "
                  "of the text); choose a code page that has it with --codepage utf-8, or give --replace"},
@@ -581,8 +598,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "(RRGGBB), or write PNG or SVG\n"},
         SFailure{"BadColour", {"--foreground", "black", "-o", "@/x.png", "x"}, "", 64,
                  "bad colour 'black' for '--foreground'; use RRGGBB or RRGGBBAA"},
-        SFailure{"ScaleTooLargeForTheMargin", {"--margin", "10", "-s", "170", "-o", "@/x.png", "x"}, "", 64,
-                 "use 1 to 166 pixels per module with a margin of 10 modules"},
+        SFailure{"ScaleTooLargeForTheMargin", {"--margin", "10", "-s", "800", "-o", "@/x.png", "x"}, "", 64,
+                 "use 1 to 799 pixels per module with a margin of 10 modules"},
         SFailure{"OptionThatLooksLikeAText", {"-hello"}, "", 64,
                  "unknown option '-e' in '-hello' (see --help); to encode a text that begins with "
                  "'-', put it after '--' (squarewise-cli -- '-hello')\n"}),
@@ -1072,9 +1089,10 @@ TEST_F(Cli, SingleModeWithoutEciIsByteForByteAsBefore) {
   for (const SGolden& c : cases) {
     SCOPED_TRACE(std::string(c.Text) + " " + c.Level + " " + c.Type);
     for (const std::string& codePage : {std::string("system"), std::to_string(c.CodePage)}) {
-      const SRun run = Run({"--codepage", codePage, "--segments", "single", "--eci", "off", "-l", c.Level,
-                            "-s", "3", "-t", c.Type, "-o", "-", c.Text},
-                           WithEnv(c.CodePage == 932 ? "LC_ALL=ja_JP.UTF-8" : "LC_ALL=C"));
+      std::vector<std::string> args = {"--codepage", codePage, "--segments", "single", "--eci", "off",
+                                       "-l", c.Level, "-t", c.Type, "-o", "-", c.Text};
+      if (std::string(c.Type) != "matrix") args.insert(args.begin(), {"-s", "3"});
+      const SRun run = Run(args, WithEnv(c.CodePage == 932 ? "LC_ALL=ja_JP.UTF-8" : "LC_ALL=C"));
       ASSERT_EQ(run.Status, 0) << run.Err;
       const QByteArray hash =
           QCryptographicHash::hash(QByteArray::fromStdString(run.Out), QCryptographicHash::Sha256).toHex();
@@ -1152,4 +1170,110 @@ TEST_F(Cli, CharactersBeyondTheEciSetAreWarnedAbout) {
   // Without an ECI header there is no set to be outside of.
   run = Run({"--codepage", "932", "--eci", "off", "-o", png.toStdString(), "\xE2\x91\xA0"});
   EXPECT_EQ(run.Err, "");
+}
+
+// ---- What a switching user met ------------------------------------------------------
+
+// Colours that readers cannot read are written, with a warning that says
+// why, unless --no-warnings.
+TEST_F(Cli, ColoursThatReadersCannotReadAreWarnedAbout) {
+  struct SCase {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {{"--foreground", "FFFFFF", "--background", "000000"},
+       "squarewise-cli: warning: the dark modules (ffffff) and the light ones (000000) are reversed: the dark "
+       "modules are the lighter colour, which most readers cannot read; swap --foreground and --background\n"},
+      {{"--foreground", "777777", "--background", "999999"},
+       "squarewise-cli: warning: the dark modules (777777) and the light ones (999999) differ by a contrast of "
+       "1.6:1; common readers need at least 3:1, dark modules on a light background\n"},
+      {{"--foreground", "777777", "--background", "999999", "--no-warnings"}, ""},
+      {{"--foreground", "1a237e", "--background", "fffff0"}, ""},
+      // Over a transparent background the contrast is not known.
+      {{"--foreground", "ffffff", "--background", "00000000"}, ""},
+  };
+  for (const SCase& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.insert(args.end(), {"-o", Path("c.png").toStdString(), "x"});
+    const SRun run = Run(args);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, c.Err);
+    EXPECT_TRUE(QFile::exists(Path("c.png")));
+  }
+}
+
+// -t ansi: escape sequences turned back into pixels (black and white
+// backgrounds, two columns a module) are read by zxing-cpp.
+TEST_F(Cli, AnsiDrawingDecodes) {
+  for (const char* margin : {"4", "1"}) {
+    const SRun run = Run({"-t", "ansi", "--margin", margin, "https://example.org/ansi"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::vector<int>> rows(1);
+    int colour = -1;
+    for (size_t i = 0; i < run.Out.size();) {
+      if (run.Out.compare(i, 5, "\x1b[40m") == 0 || run.Out.compare(i, 5, "\x1b[47m") == 0) {
+        colour = run.Out[i + 3] == '0' ? 0 : 255;
+        i += 5;
+      } else if (run.Out.compare(i, 5, "\x1b[0m\n") == 0) {
+        rows.emplace_back();
+        colour = -1;
+        i += 5;
+      } else {
+        ASSERT_EQ(run.Out.compare(i, 2, "  "), 0) << "at byte " << i;
+        ASSERT_NE(colour, -1) << "a module without a colour at byte " << i;
+        rows.back().push_back(colour);
+        i += 2;
+      }
+    }
+    rows.pop_back();
+    const int side = static_cast<int>(rows.size()), scale = 4, quiet = 8;
+    // A white border, as a screen around the terminal gives.
+    const int width = (side + 2 * quiet) * scale;
+    std::vector<unsigned char> grey(static_cast<size_t>(width) * width, 255);
+    for (int y = 0; y < side; ++y) {
+      ASSERT_EQ(static_cast<int>(rows[y].size()), side);
+      for (int x = 0; x < side; ++x)
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx)
+            grey[static_cast<size_t>((y + quiet) * scale + dy) * width + (x + quiet) * scale + dx] =
+                static_cast<unsigned char>(rows[y][x]);
+    }
+    const SDecoded decoded = DecodeGrey(grey.data(), width, width);
+    ASSERT_TRUE(decoded.Ok) << "margin " << margin;
+    EXPECT_EQ(decoded.Text, "https://example.org/ansi");
+  }
+}
+
+// The scale is checked against each symbol: a version 1 symbol takes a
+// scale that version 40 does not, and in a batch a line whose symbol is too
+// large at that scale fails alone.
+TEST_F(Cli, ScaleCheckedAgainstEachSymbol) {
+  SRun run = Run({"-s", "1000", "--margin", "0", "-o", Path("big.png").toStdString(), "X"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  // The width from the PNG header (an image this large is beyond QImage's
+  // allocation limit).
+  const std::string png = ReadFile(Path("big.png"));
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ((uint8_t(png[16]) << 24) | (uint8_t(png[17]) << 16) | (uint8_t(png[18]) << 8) | uint8_t(png[19]), 21000);
+  run = Run({"-s", "1000", "--batch", "-", "-o", Path("b-%n.png").toStdString()},
+            WithInput("X\n" + std::string(100, '7') + "\nY\n"));
+  EXPECT_EQ(run.Status, 64);
+  EXPECT_EQ(run.Err,
+            "squarewise-cli: line 2: scale 1000 would make the image of this version 3 symbol 37000 pixels a "
+            "side, more than 32767; use -s 1 to 885 for it\nsquarewise-cli: 1 of 3 lines not written\n");
+  EXPECT_TRUE(QFile::exists(Path("b-1.png")));
+  EXPECT_FALSE(QFile::exists(Path("b-2.png")));
+  EXPECT_TRUE(QFile::exists(Path("b-3.png")));
+}
+
+// An empty text is refused unless asked for; empty batch lines stay skipped.
+TEST_F(Cli, EmptyTextOnlyWhenAskedFor) {
+  SRun run = Run({"--allow-empty", "-t", "matrix", ""});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, std::string(0, ' ') + run.Out.substr(0, 22 * 21));
+  EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 21);
+  run = Run({"--batch", "-", "-o", Path("e-%n.svg").toStdString()}, WithInput("a\n\nb\n"));
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(QFile::exists(Path("e-3.svg")));
+  EXPECT_FALSE(QFile::exists(Path("e-2.svg")));
 }

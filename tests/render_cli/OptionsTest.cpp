@@ -62,12 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SGoodCase{{}, 2, 0, 4, "-", T::Utf8, 65001, true, ""},
         SGoodCase{{"-"}, 2, 0, 4, "-", T::Utf8, 65001, true, ""},
-        SGoodCase{{"-l", "h", "-v", "40", "-s", "177", "hello"}, 4, 40, 177, "-", T::Utf8, 65001, false,
-                  "hello"},
-        SGoodCase{{"--level=Q", "--qr-version=0", "--scale", "1", "x"}, 3, 0, 1, "-", T::Utf8, 65001,
+        SGoodCase{{"-l", "h", "-v", "40", "-s", "177", "-t", "png", "hello"}, 4, 40, 177, "-", T::Png, 65001,
+                  false, "hello"},
+        SGoodCase{{"--level=Q", "--qr-version=0", "--scale", "1", "-t", "svg", "x"}, 3, 0, 1, "-", T::Svg, 65001,
                   false, "x"},
+        // Any scale that the smallest symbol allows: a larger symbol's limit
+        // is checked once it is built.
+        SGoodCase{{"-s", "1129", "-t", "bmp", "x"}, 2, 0, 1129, "-", T::Bmp, 65001, false, "x"},
         SGoodCase{{"-lL", "-v7", "-s9", "-oa.PNG", "x"}, 1, 7, 9, "a.PNG", T::Png, 65001, false, "x"},
-        SGoodCase{{"-o", "dir.svg/out", "x"}, 2, 0, 4, "dir.svg/out", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-o", "dir.svg/out", "-t", "utf8", "x"}, 2, 0, 4, "dir.svg/out", T::Utf8, 65001, false, "x"},
         SGoodCase{{"--output", "out.bmp", "--codepage", "932"}, 2, 0, 4, "out.bmp", T::Bmp, 932,
                   true, ""},
         SGoodCase{{"-o", "out.bmp", "-t", "INFO", "x"}, 2, 0, 4, "out.bmp", T::Info, 65001, false, "x"},
@@ -76,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SGoodCase{{""}, 2, 0, 4, "-", T::Utf8, 65001, false, ""},
         SGoodCase{{"text", "--codepage=1252"}, 2, 0, 4, "-", T::Utf8, 1252, false, "text"},
         // Short options grouped as getopt groups them; a value takes the rest.
-        SGoodCase{{"-lq", "-s2", "-o-", "x"}, 3, 0, 2, "-", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-lq", "-s2", "-o-", "-tpng", "x"}, 3, 0, 2, "-", T::Png, 65001, false, "x"},
         SGoodCase{{"-ofile.svg", "-"}, 2, 0, 4, "file.svg", T::Svg, 65001, true, ""},
         // "-" is standard input before "--", the text "-" after it.
         SGoodCase{{"--", "-"}, 2, 0, 4, "-", T::Utf8, 65001, false, "-"},
@@ -87,10 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         SGoodCase{{"--codepage", "shift_jis", "x"}, 2, 0, 4, "-", T::Utf8, 932, false, "x"},
         SGoodCase{{"--codepage", "cp1251", "x"}, 2, 0, 4, "-", T::Utf8, 1251, false, "x"},
         SGoodCase{{"--codepage", "windows-1252", "x"}, 2, 0, 4, "-", T::Utf8, 1252, false, "x"},
-        // Output names without an extension, and any name with -t.
-        SGoodCase{{"-o", "symbol", "x"}, 2, 0, 4, "symbol", T::Utf8, 65001, false, "x"},
+        // Devices take the terminal drawing without an extension; any name with -t.
         SGoodCase{{"-o", "/dev/stdout", "x"}, 2, 0, 4, "/dev/stdout", T::Utf8, 65001, false, "x"},
-        SGoodCase{{"-o", "out/.hidden", "x"}, 2, 0, 4, "out/.hidden", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-o", "/dev/null", "x"}, 2, 0, 4, "/dev/null", T::Utf8, 65001, false, "x"},
+        SGoodCase{{"-o", "symbol", "-t", "ansi", "x"}, 2, 0, 4, "symbol", T::Ansi, 65001, false, "x"},
+        SGoodCase{{"-o", "out/.hidden", "-t", "utf8", "x"}, 2, 0, 4, "out/.hidden", T::Utf8, 65001, false, "x"},
         SGoodCase{{"-t", "png", "-o", "x.jpg", "x"}, 2, 0, 4, "x.jpg", T::Png, 65001, false, "x"},
         SGoodCase{{"-o", "x.txt", "-t", "matrix", "x"}, 2, 0, 4, "x.txt", T::Matrix, 65001, false, "x"}));
 
@@ -204,7 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-v", "-1"}, "bad QR Code version '-1'"},
                     SBadCase{{"-v", " 4"}, "bad QR Code version ' 4'"},
                     SBadCase{{"-s", "0"}, "bad scale '0'"},
-                    SBadCase{{"-s", "178"}, "below 32768 pixels"},
+                    SBadCase{{"-s", "1130", "-t", "png"}, "bad scale '1130' for '-s'; use 1 to 1129 pixels per module "
+                                                           "(the image side must stay below 32768 pixels; larger "
+                                                           "symbols allow less)"},
+                    // The scale applies to images only.
+                    SBadCase{{"-s", "9", "-t", "matrix"}, "option '-s' does not apply to output type matrix; it "
+                                                          "applies to bmp, png and svg"},
+                    SBadCase{{"--scale=2", "x"}, "option '--scale' does not apply to output type utf8"},
+                    SBadCase{{"-s", "2", "-t", "ansi"}, "option '-s' does not apply to output type ansi"},
+                    SBadCase{{"-t", "info", "-s4"}, "option '-s' does not apply to output type info"},
+                    // A file without an extension: refused with the hint of an unknown one.
+                    SBadCase{{"-o", "label", "x"}, "output 'label' has no file type; name the file .bmp, .png or "
+                                                   ".svg, or give the type with -t (bmp, png, svg, matrix, utf8, "
+                                                   "utf8i, ansi or info)"},
+                    SBadCase{{"-o", ".png", "x"}, "output '.png' has no file type"},
+                    SBadCase{{"--batch", "list", "-o", "lab-%n"}, "output 'lab-%n' has no file type"},
                     SBadCase{{"-s", "99999999999"}, "bad scale"},
                     SBadCase{{"-t", "jpeg"}, "unknown output type 'jpeg'"},
                     SBadCase{{"-o", ""}, "empty output file name"},
@@ -239,15 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-t", "utf8i", "--foreground", "ff0000"}, "option '--foreground' does not "
                                                                         "apply to output type utf8i"},
                     SBadCase{{"--margin", "2", "-t", "matrix"}, "option '--margin' does not apply to output "
-                                                                "type matrix; it applies to bmp, png, svg, utf8 and utf8i"},
+                                                                "type matrix; it applies to bmp, png, svg, utf8, utf8i and ansi"},
                     SBadCase{{"-t", "info", "--background", "000000"}, "does not apply to output type info"},
                     SBadCase{{"-o", "a.bmp", "--background", "ffffff00"}, "option '--background' gives a "
                                                                           "transparent colour, which a BMP file cannot hold"},
                     SBadCase{{"-t", "bmp", "--foreground", "00000080"}, "option '--foreground' gives a transparent"},
-                    SBadCase{{"-s", "186", "--margin", "0", "-o", "a.png"}, "bad scale '186' for '-s'; use 1 "
-                                                                            "to 185 pixels per module with a margin of 0 modules"},
-                    SBadCase{{"--margin", "10", "--scale=177", "-o", "a.png"}, "bad scale '177' for '--scale'; use 1 to 166"},
-                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, matrix, utf8, utf8i or info"},
+                    SBadCase{{"-s", "1561", "--margin", "0", "-o", "a.png"}, "bad scale '1561' for '-s'; use 1 "
+                                                                            "to 1560 pixels per module with a margin of 0 modules"},
+                    SBadCase{{"--margin", "10", "--scale=800", "-o", "a.png"}, "bad scale '800' for '--scale'; use 1 to 799"},
+                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, matrix, utf8, utf8i, ansi or info"},
                     SBadCase{{"--help=1"}, "takes no value"},
                     SBadCase{{"--replace=yes"}, "option '--replace' takes no value"},
                     SBadCase{{"one", "two"}, "more than one text"},
