@@ -34,6 +34,20 @@ void Squarewise(benchmark::State& state, const SBenchCase& c) {
   if (pattern.Version != c.Version) state.SkipWithError("unexpected version");
 }
 
+// A new encoder object per symbol, as a process that makes one symbol has.
+void SquarewiseFresh(benchmark::State& state, const SBenchCase& c) {
+  const std::u16string text(c.Text.begin(), c.Text.end());
+  int version = 0;
+  for (auto _ : state) {
+    TQRPattern pattern;
+    pattern.SetCodePage(1252);
+    const int result = pattern.CreateQRPattern(text, 0, c.Version, c.Level);
+    benchmark::DoNotOptimize(result);
+    version = pattern.Version;
+  }
+  if (version != c.Version) state.SkipWithError("unexpected version");
+}
+
 #ifdef HAVE_QRENCODE
 void Qrencode(benchmark::State& state, const SBenchCase& c) {
   const QRecLevel levels[4] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
@@ -108,6 +122,7 @@ void PaintVisibleArea(benchmark::State& state) {
 const int kRegistered = [] {
   for (const SBenchCase& c : kBenchCases) {
     benchmark::RegisterBenchmark((std::string("squarewise/") + c.Name).c_str(), Squarewise, c);
+    benchmark::RegisterBenchmark((std::string("squarewise-fresh/") + c.Name).c_str(), SquarewiseFresh, c);
 #ifdef HAVE_QRENCODE
     benchmark::RegisterBenchmark((std::string("qrencode/") + c.Name).c_str(), Qrencode, c);
 #endif

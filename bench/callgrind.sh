@@ -14,11 +14,13 @@ count() {
     "$build/bench/squarewise_encode_once" "$1" "$2" >/dev/null 2>&1
   callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
-echo "| case | squarewise (instructions) | qrencode (instructions) | ratio |"
-echo "|---|---|---|---|"
+echo "| case | squarewise (instructions) | fresh object | qrencode (instructions) | ratio | fresh ratio |"
+echo "|---|---|---|---|---|---|"
 for c in a b c d e f; do
   s=$(count squarewise $c)
+  f=$(count squarewise-fresh $c)
   q=$(count qrencode $c)
-  printf '| %s | %s | %s | %s |\n' "$c" "$s" "$q" "$(python3 -c "print(f'{$s / $q:.3f}')")"
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$c" "$s" "$f" "$q" "$(python3 -c "print(f'{$s / $q:.3f}')")" \
+    "$(python3 -c "print(f'{$f / $q:.3f}')")"
 done
 rm -rf "$out"

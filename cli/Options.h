@@ -98,6 +98,9 @@ std::optional<EOutputType> OutputTypeFromName(std::string_view name);
 // dark modules lighter than the light ones, or a contrast ratio (WCAG
 // relative luminance) below 3:1. Nothing for a background that is not opaque.
 std::string ColourWarning(const SCliOptions& options);
+// The linear light of the 8-bit sRGB channel value 0 to 255 that the
+// contrast of ColourWarning is taken from.
+double LinearChannel(int value);
 
 // The usage text printed by -h, ended by LF.
 std::string UsageText();

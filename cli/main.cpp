@@ -122,6 +122,26 @@ std::string CharacterPlace(const std::u16string& text, size_t index) {
   return place;
 }
 
+// Characters missing from the code page, either kind: those it cannot
+// represent and those readers would misread.
+SCodePageReplacements CombinedReplacements(const SCodePageReplacements& a, const SCodePageReplacements& b) {
+  if (a.Count == 0) return b;
+  if (b.Count == 0) return a;
+  SCodePageReplacements both = a.FirstIndex < b.FirstIndex ? a : b;
+  both.Count = a.Count + b.Count;
+  return both;
+}
+
+// The characters of text that codePage lacks or that readers would misread.
+SCodePageReplacements MissingCharacters(const std::u16string& text, int codePage) {
+  std::u16string safe;
+  const SCodePageReplacements misread = ReplaceMisreadCharacters(text, codePage, safe);
+  std::string bytes;
+  SCodePageReplacements replaced;
+  if (ConvertText(safe, codePage, bytes, &replaced) != ECodePageConversion::Converted) replaced.Count = 1;
+  return CombinedReplacements(replaced, misread);
+}
+
 // The message for a text with characters that codePage lacks: the first
 // few, where they are, and the code pages that hold every character of the
 // text.
@@ -132,11 +152,7 @@ std::string MissingCharacterMessage(const std::u16string& text, int codePage,
   const int* codePages = SupportedCodePages(count);
   for (size_t k = 0; k < count; ++k) {
     if (codePages[k] == codePage || codePages[k] == kCodePageUtf8) continue;
-    std::string bytes;
-    SCodePageReplacements replaced;
-    if (ConvertText(text, codePages[k], bytes, &replaced) == ECodePageConversion::Converted &&
-        replaced.Count == 0)
-      holders.push_back(std::to_string(codePages[k]));
+    if (MissingCharacters(text, codePages[k]).Count == 0) holders.push_back(std::to_string(codePages[k]));
   }
   holders.push_back("utf-8");
   std::string choices = holders[0];
@@ -160,10 +176,8 @@ std::string MissingCharacterMessage(const std::u16string& text, int codePage,
                                  text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF
                              ? 2
                              : 1;
-    std::string bytes;
     SCodePageReplacements replaced;
-    if (text[i] >= 0x80 && ConvertText(text.substr(i, units), codePage, bytes, &replaced) ==
-                               ECodePageConversion::Converted && replaced.Count > 0) {
+    if (text[i] >= 0x80 && (replaced = MissingCharacters(text.substr(i, units), codePage)).Count > 0) {
       std::string place = CharacterPlace(text, index);
       place.erase(place.find(" of the text"), std::string(" of the text").size());
       named += std::string(found == 0 ? "" : ", ") + CharacterName(replaced.FirstCharacter) + " (" + place + ")";
@@ -193,7 +207,7 @@ bool WriteStandardOutput(const std::string& data, std::string& message) {
 // segmentLines: the information text ends with the segment lines even for
 // a symbol of one segment without ECI (--segments optimal was given).
 std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
-                       const SSymbolImageStyle& style, bool segmentLines) {
+                       const SSymbolImageStyle& style, bool segmentLines, size_t replaced) {
   switch (type) {
     case EOutputType::Svg: return SymbolSvgText(pattern, scale, style);
     case EOutputType::Matrix: return SymbolMatrixText(pattern);
@@ -202,7 +216,7 @@ std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
       for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
       if (SymbolUsesSegmentsOrEci(pattern) || segmentLines)
         for (const std::string& line : SymbolSegmentLines(pattern)) text += line + '\n';
-      if (const size_t replaced = pattern.GetReplacements().Count; replaced > 0)
+      if (replaced > 0)
         text += "Replaced by ? : " + std::to_string(replaced) + " character" +
                 (replaced == 1 ? "" : "s") + " not in code page " +
                 std::to_string(pattern.GetCodePage()) + "\n";
@@ -225,12 +239,16 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
     return fail(ExitData, "the text is not valid UTF-8: " + error.Reason + " at byte offset " +
                               std::to_string(error.Offset));
 
-  const int result = pattern.CreateQRPattern(text, options.Mode, options.Version, options.Level);
+  // Characters that readers would decode as others count as missing from
+  // the code page: they go in as "?" too.
+  std::u16string safe;
+  const SCodePageReplacements misread = ReplaceMisreadCharacters(text, codePage, safe);
+  const int result = pattern.CreateQRPattern(safe, options.Mode, options.Version, options.Level);
   if (result == QRResultConversionFailed)
     return fail(ExitUnavailable, "cannot convert the text to " + CodePageName(codePage) +
                                      ": this system has no converter for it (iconv); choose "
                                      "another code page with --codepage, such as utf-8");
-  const SCodePageReplacements replacements = pattern.GetReplacements();
+  const SCodePageReplacements replacements = CombinedReplacements(pattern.GetReplacements(), misread);
   if (replacements.Count > 0 && !options.Replace)
     return fail(ExitData, MissingCharacterMessage(text, codePage, replacements));
   if (result == QRResultNotKanji)
@@ -293,21 +311,13 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
     if (!encoded) return fail(ExitIo, reason);
   } else {
     data = TextOutput(pattern, type, options.Scale, style,
-                      options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal);
+                      options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal,
+                      replacements.Count);
   }
   if (output == "-") {
     if (std::string message; !WriteStandardOutput(data, message)) return fail(ExitIo, message);
   } else if (!WriteFileAtomically(output, data, reason, /*syncToDisk=*/false)) {
     return fail(ExitIo, "cannot write " + Quoted(output) + ": " + reason);
-  }
-  if (const int eci = pattern.GetEciDesignator(); eci >= 0) {
-    std::string bytes;
-    ConvertToCodePage(text, codePage, bytes);
-    if (const size_t beyond = CharactersBeyondEciSet(codePage, bytes); beyond > 0)
-      Say(prefix + std::to_string(beyond) + " character" + (beyond == 1 ? "" : "s") + " of " +
-          CodePageName(codePage) + (beyond == 1 ? " lies" : " lie") + " outside the character set that ECI " + std::to_string(eci) +
-          " names; readers that keep strictly to that set misread " + (beyond == 1 ? "it" : "them") +
-          ", and --codepage utf-8 avoids it");
   }
   if (replacements.Count > 0)
     Say(prefix + std::to_string(replacements.Count) + " character" + (replacements.Count == 1 ? "" : "s") +

@@ -31,7 +31,7 @@ struct TBitLine {
   Word W[Words];
 
   [[gnu::always_inline]] bool Get(int i) const { return (W[i >> 6] >> (i & 63)) & 1; }
-  [[gnu::always_inline]] void Set(int i) { W[i >> 6] |= uint64_t{1} << (i & 63); }
+  [[gnu::always_inline]] constexpr void Set(int i) { W[i >> 6] |= uint64_t{1} << (i & 63); }
 
   // Bit i of the result is bit i + n of this line (n in 1..63): "the module
   // n places further on".

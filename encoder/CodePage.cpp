@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -193,30 +194,6 @@ int CodePageEciDesignator(int codePage) {
   }
 }
 
-size_t CharactersBeyondEciSet(int codePage, std::string_view bytes) {
-  size_t count = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    if (codePage == 874) {
-      count += lead >= 0x80 && lead <= 0x9F;
-      continue;
-    }
-    const bool doubleByte = codePage == 932 ? (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)
-                            : codePage == 949 || codePage == 950 ? lead >= 0x81 && lead <= 0xFE
-                                                                 : false;
-    if (!doubleByte || i + 1 >= bytes.size()) continue;
-    const auto trail = static_cast<uint8_t>(bytes[++i]);
-    const int code = lead << 8 | trail;
-    switch (codePage) {
-      case 932: count += (lead >= 0x85 && lead <= 0x87) || lead >= 0xEB; break;
-      case 949: count += lead < 0xA1 || trail < 0xA1; break;
-      case 950: count += code == 0xA3E1 || (code >= 0xF9D6 && code <= 0xF9FE); break;
-      default: break;
-    }
-  }
-  return count;
-}
-
 bool BytesReadAsLatin1(const std::u16string& text, std::string_view bytes) {
   if (text.size() != bytes.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
@@ -327,6 +304,67 @@ ECodePageConversion ConvertText(const std::u16string& text, int codePage, std::s
 
 bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& bytes) {
   return ConvertText(text, codePage, bytes) == ECodePageConversion::Converted;
+}
+
+namespace {
+
+// Characters of code page 932 whose bytes Shift JIS readers decode as
+// another character (zxing-cpp and zbarimg read each of these otherwise):
+// the yen sign and overline (0x5C and 0x7E, read as backslash and tilde),
+// characters that share a code of JIS X 0208 with another (the em dash
+// 0x815C read as the horizontal bar, the fullwidth tilde 0x8160 as the wave
+// dash, the parallel sign 0x8161 as the double vertical line, the
+// fullwidth cent, pound and not signs 0x8191, 0x8192 and 0x81CA as their
+// ISO-8859-1 forms), and both the minus sign and the fullwidth
+// hyphen-minus (0x817C), which readers disagree on.
+constexpr char16_t kMisreadIn932[] = {0x00A5, 0x203E, 0x2014, 0xFF5E, 0x2225, 0xFFE0,
+                                      0xFFE1, 0xFFE2, 0x2212, 0xFF0D};
+
+// True when the bytes of one character lie outside the character set that
+// codePage's designator registers.
+bool BytesBeyondRegisteredSet(int codePage, std::string_view bytes) {
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  if (bytes.size() == 1) return (codePage == 874 && lead >= 0x80 && lead <= 0x9F) || (codePage == 936 && lead == 0x80);
+  const auto trail = static_cast<uint8_t>(bytes[1]);
+  const int code = lead << 8 | trail;
+  switch (codePage) {
+    case 932: return (lead >= 0x85 && lead <= 0x87) || lead >= 0xEB;
+    case 949: return lead < 0xA1 || trail < 0xA1;
+    case 950: return code == 0xA3E1 || (code >= 0xF9D6 && code <= 0xF9FE);
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SCodePageReplacements ReplaceMisreadCharacters(const std::u16string& text, int codePage,
+                                               std::u16string& safe) {
+  SCodePageReplacements misread;
+  safe = text;
+  if (codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950 && codePage != 874)
+    return misread;
+  safe.clear();
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    const size_t units = CharacterUnits(text, i);
+    // ASCII reads as itself; each other character is converted alone.
+    bool misreads = false;
+    if (text[i] >= 0x80) {
+      SCodePageReplacements replaced;
+      misreads = (codePage == 932 && std::find(std::begin(kMisreadIn932), std::end(kMisreadIn932), text[i]) !=
+                                         std::end(kMisreadIn932)) ||
+                 (ConvertText(text.substr(i, units), codePage, bytes, &replaced) == ECodePageConversion::Converted &&
+                  replaced.Count == 0 && !bytes.empty() && BytesBeyondRegisteredSet(codePage, bytes));
+    }
+    if (misreads) {
+      CountReplacement(text, i, &misread);
+      safe += u'?';
+    } else {
+      safe.append(text, i, units);
+    }
+    i += units;
+  }
+  return misread;
 }
 
 void AppendUtf8(std::string& bytes, char32_t c) {

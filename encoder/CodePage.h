@@ -39,18 +39,6 @@ const char* CodePageDescription(int codePage);
 // for 1253, 1254, 1255, 1257 and 1258, which the register does not have.
 int CodePageEciDesignator(int codePage);
 
-// Characters of bytes in codePage that lie outside the character set its
-// ECI designator registers, which the code page extends: in 932 the vendor
-// rows (lead bytes 0x85 to 0x87 and 0xEB to 0xFC: NEC and IBM extensions,
-// user-defined rows) beyond JIS X 0208; in 949 the extra Hangul of the
-// unified code (a lead or trail byte below 0xA1) beyond EUC-KR; in 950 the
-// euro sign and the ETEN extensions (0xA3E1, 0xF9D6 to 0xF9FE) beyond Big5;
-// in 874 the bytes 0x80 to 0x9F (euro sign, quotes, dashes) beyond
-// ISO-8859-11. The symbol still names the registered set: readers that
-// decode it with the Windows code page read these characters right, strict
-// ones do not, so callers warn about them. 0 for every other code page.
-size_t CharactersBeyondEciSet(int codePage, std::string_view bytes);
-
 // True when bytes are the text's ISO-8859-1 bytes, which a reader assumes
 // where no ECI header says otherwise: every character below U+0100 and
 // sent as that one byte.
@@ -80,3 +68,24 @@ bool ConvertToCodePage(const std::u16string& text, int codePage, std::string& by
 // Appends the UTF-8 bytes of code point c (at most U+10FFFF; a surrogate is
 // written as its three bytes).
 void AppendUtf8(std::string& bytes, char32_t c);
+
+// Characters that readers decode as another character, or not at all:
+// those the converter of codePage sends as bytes outside the character set
+// that the code page's ECI designator registers, and those whose bytes the
+// readers of that set read as a look-alike. In 932: the vendor rows beyond
+// JIS X 0208 (lead bytes 0x85 to 0x87 and 0xEB to 0xFC: NEC and IBM
+// extensions, user-defined rows), and characters such as the yen sign (sent
+// as 0x5C, which readers take for a backslash), the em dash and the
+// fullwidth tilde (0x815C and 0x8160, read as the horizontal bar and the wave
+// dash) and the minus sign (0x817C, read as a fullwidth
+// hyphen-minus by some readers, as a minus sign by others). In 949 the extra
+// Hangul of the unified code (a lead or trail byte below 0xA1) beyond
+// EUC-KR; in 950 the euro sign and the ETEN rows (0xA3E1, 0xF9D6 to 0xF9FE)
+// beyond Big5; in 936 the euro sign (0x80) beyond GBK; in 874 the bytes 0x80
+// to 0x9F beyond ISO-8859-11. The rules live here alone (kMisreadIn932 and
+// BytesBeyondRegisteredSet in CodePage.cpp). Every other code page: none.
+//
+// Returns them counted as SCodePageReplacements does, and writes text with
+// "?" in place of each into safe.
+SCodePageReplacements ReplaceMisreadCharacters(const std::u16string& text, int codePage,
+                                               std::u16string& safe);

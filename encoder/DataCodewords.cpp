@@ -24,19 +24,20 @@ void TQRPattern::CatData(SBitData* bits, int value, int count) {
     return;
   }
   if (count <= 0) return;
-  // The same bits as count calls of CatBit, a byte at a time.
+  // The same bits as count calls of CatBit: the field placed in a 32-bit
+  // window that starts at the current byte (at most 7 + 24 bits), and the
+  // window's bytes that it reaches ORed in.
   const uint32_t field = static_cast<uint32_t>(value) & ((1u << count) - 1);
-  int length = bits->Length;
-  for (int remaining = count; remaining > 0;) {
-    const int room = 8 - length % 8;  // bits still free in the current byte
-    const int take = remaining < room ? remaining : room;
-    const uint32_t chunk = (field >> (remaining - take)) & ((1u << take) - 1);
-    bits->Bytes[length / 8] |= static_cast<uint8_t>(chunk << (room - take));
-    length += take;
-    remaining -= take;
-  }
-  bits->Length = length;
-  bits->BitMask = 1 << (7 - (length - 1) % 8);
+  const unsigned length = static_cast<unsigned>(bits->Length);
+  const unsigned used = length % 8;  // bits already taken in the current byte
+  const uint32_t window = field << (32 - used - count);
+  uint8_t* byte = bits->Bytes + length / 8;
+  byte[0] |= static_cast<uint8_t>(window >> 24);
+  if (used + count > 8) byte[1] |= static_cast<uint8_t>(window >> 16);
+  if (used + count > 16) byte[2] |= static_cast<uint8_t>(window >> 8);
+  if (used + count > 24) byte[3] |= static_cast<uint8_t>(window);
+  bits->Length = static_cast<int32_t>(length + count);
+  bits->BitMask = 1 << (7 - (length + count - 1) % 8);
 }
 
 void TQRPattern::AppendSegment(SBitData* bits, const SSegment& segment, int group) const {

@@ -2,18 +2,11 @@
 // (version, BCH (18, 6)), and their two copies in the symbol.
 #include "QRPattern.h"
 
-#include "BCH.h"
+#include <array>
+
+#include "SymbolLayout.h"
 
 namespace {
-
-// Where bit i of the format information goes; a negative entry e stands for
-// n + e in a symbol of n modules. The first copy runs up column 8 from the
-// bottom, then along row 8 to the right edge; the second around the top-left
-// finder, skipping the timing cells (6, 8) and (8, 6).
-constexpr int kFirstRow[15] = {-1, -2, -3, -4, -5, -6, -7, 8, 8, 8, 8, 8, 8, 8, 8};
-constexpr int kFirstCol[15] = {8, 8, 8, 8, 8, 8, 8, -8, -7, -6, -5, -4, -3, -2, -1};
-constexpr int kSecondRow[15] = {8, 8, 8, 8, 8, 8, 8, 8, 7, 5, 4, 3, 2, 1, 0};
-constexpr int kSecondCol[15] = {0, 1, 2, 3, 4, 5, 7, 8, 8, 8, 8, 8, 8, 8, 8};
 
 // Level indicator bits: L 01, M 00, Q 11, H 10 for ECLevel 1 to 4.
 constexpr int kLevelIndicator[4] = {0b01, 0b00, 0b11, 0b10};
@@ -21,25 +14,54 @@ constexpr int kLevelIndicator[4] = {0b01, 0b00, 0b11, 0b10};
 // The mask that keeps the format information from being all light.
 constexpr int kFormatMask = 0b101010000010010;
 
+// data x x^degree modulo the generator over GF(2) (bit k the coefficient of
+// x^k), for the tables below: the same check bits as RBCH's division.
+constexpr int CheckBits(int data, int generator, int degree) {
+  int remainder = data << degree;
+  for (int bit = 30; bit >= degree; --bit)
+    if ((remainder >> bit) & 1) remainder ^= generator << (bit - degree);
+  return remainder;
+}
+
+// g(x) = x^10 + x^8 + x^5 + x^4 + x^2 + x + 1 and
+// g(x) = x^12 + x^11 + x^10 + x^9 + x^8 + x^5 + x^2 + 1.
+constexpr int kFormatGenerator = 0b10100110111;
+constexpr int kVersionGenerator = 0b1111100100101;
+
+// The 15 bits of format information of level ECLevel - 1 and mask k, masked.
+constexpr std::array<std::array<int, 8>, 4> kFormatWords = [] {
+  std::array<std::array<int, 8>, 4> words{};
+  for (int level = 0; level < 4; ++level) {
+    for (int mask = 0; mask < 8; ++mask) {
+      const int data = kLevelIndicator[level] << 3 | mask;
+      words[level][mask] = (data << 10 | CheckBits(data, kFormatGenerator, 10)) ^ kFormatMask;
+    }
+  }
+  return words;
+}();
+
+// The 18 bits of version information of version v, v 0 to 40.
+constexpr int VersionWord(int version) {
+  return (version & 63) << 12 | CheckBits(version, kVersionGenerator, 12);
+}
+constexpr std::array<int, kMaxVersion + 1> kVersionWords = [] {
+  std::array<int, kMaxVersion + 1> words{};
+  for (int v = 0; v <= kMaxVersion; ++v) words[v] = VersionWord(v);
+  return words;
+}();
+
 int BitAt(const SBitData* bits, int i) { return (bits->Bytes[i / 8] >> (7 - i % 8)) & 1; }
 
 }  // namespace
 
+int FormatInformation(int level, int mask) { return kFormatWords[level - 1][mask & 7]; }
+
 void TQRPattern::CreateFormatInfo(int mask, SBitData* bits) {
-  const int indicator = kLevelIndicator[ECLevel - 1];
-  static const RBCH bch;
-  int check = 0;
-  bch.CreateCode(indicator * 8 + mask, check);
-  const int format = ((indicator << 13) | (mask << 10) | check) ^ kFormatMask;
-  CatData(bits, format, 15);
+  CatData(bits, FormatInformation(ECLevel, mask), 15);
 }
 
 void TQRPattern::CreateVersionInfo(SBitData* bits) {
-  static const RBCH bch;
-  int check = 0;
-  bch.CreateExCode(Version, check);
-  CatData(bits, Version, 6);
-  CatData(bits, check, 12);
+  CatData(bits, Version >= 0 && Version <= kMaxVersion ? kVersionWords[Version] : VersionWord(Version), 18);
 }
 
 void TQRPattern::ArrangeFormatPattern(const SBitData* bits) {
@@ -47,8 +69,8 @@ void TQRPattern::ArrangeFormatPattern(const SBitData* bits) {
   auto place = [n](int e) { return e < 0 ? n + e : e; };
   for (int i = 0; i < 15; ++i) {
     const uint8_t bit = static_cast<uint8_t>(BitAt(bits, i));
-    Pixel(place(kFirstRow[i]), place(kFirstCol[i])).Value = bit;
-    Pixel(kSecondRow[i], kSecondCol[i]).Value = bit;
+    Pixel(place(kFormatFirstRow[i]), place(kFormatFirstCol[i])).Value = bit;
+    Pixel(kFormatSecondRow[i], kFormatSecondCol[i]).Value = bit;
   }
   Pixel(n - 8, 8).Value = 1;  // the dark module
 }

@@ -3,20 +3,14 @@
 // per line and the penalty rules look at 64 modules at a time.
 #include "QRPattern.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <utility>
 
 #include "BitLine.h"
 #include "PenaltyRules.h"
-
-// Bit-line views of the matrix, rebuilt per symbol: unmasked modules and
-// free cells, by rows and by columns; the masked variant being scored, by
-// rows and by columns; and row 8 and column 8 of every variant (where each
-// keeps its own format information).
-struct TQRPattern::SMaskWorkspace {
-  std::array<SBitLine, kMaxModules> ValueRows, ValueCols, FreeRows, FreeCols;
-  std::array<SBitLine, kMaxModules> MaskedRows, MaskedCols;
-  std::array<SBitLine, 8> FormatRows, FormatCols;
-};
+#include "SymbolLayout.h"
 
 void TQRPattern::SMaskWorkspaceDelete::operator()(SMaskWorkspace* workspace) const {
   delete workspace;
@@ -35,7 +29,7 @@ namespace {
 
 // The mask pattern conditions of ISO/IEC 18004 (table 10), i the row and j
 // the column; true where the module is inverted.
-bool MaskCondition(int k, int i, int j) {
+constexpr bool MaskCondition(int k, int i, int j) {
   switch (k) {
     case 0: return (i + j) % 2 == 0;
     case 1: return i % 2 == 0;
@@ -56,52 +50,107 @@ struct SMaskLines {
   uint8_t Bits[12][kMaxModules];  // bit k of Bits[i % 12][j]: condition k at (i, j)
 };
 
-const SMaskLines& MaskLines() {
-  static const SMaskLines lines = [] {
-    SMaskLines l{};
-    for (int k = 0; k < 8; ++k) {
-      for (int a = 0; a < 12; ++a) {
-        for (int b = 0; b < kMaxModules; ++b) {
-          if (MaskCondition(k, a, b)) l.Rows[k][a].Set(b);
-          if (MaskCondition(k, b, a)) l.Cols[k][a].Set(b);
-          if (MaskCondition(k, a, b)) l.Bits[a][b] |= static_cast<uint8_t>(1 << k);
-        }
+// Built at compile time: nothing to compute when a process starts.
+constexpr SMaskLines kMaskLines = [] {
+  SMaskLines l{};
+  for (int k = 0; k < 8; ++k) {
+    for (int a = 0; a < 12; ++a) {
+      for (int b = 0; b < kMaxModules; ++b) {
+        if (MaskCondition(k, a, b)) l.Rows[k][a].Set(b);
+        if (MaskCondition(k, b, a)) l.Cols[k][a].Set(b);
+        if (MaskCondition(k, a, b)) l.Bits[a][b] |= static_cast<uint8_t>(1 << k);
       }
     }
-    return l;
-  }();
-  return lines;
-}
+  }
+  return l;
+}();
+
+const SMaskLines& MaskLines() { return kMaskLines; }
 
 // Transposes the n x n bit matrix rows into cols: bit i of cols[j] is bit j
-// of rows[i]. Works on 64 x 64 blocks.
-void Transpose(const SBitLine* rows, SBitLine* cols, int n) {
+// of rows[i]. Works on Bits x Bits blocks of Word (64, or 32 for symbols of
+// at most 32 modules a side).
+template <typename Word, int Bits>
+void TransposeBlocks(const SBitLine* rows, SBitLine* cols, int n) {
   for (int c = 0; c < n; ++c) cols[c] = SBitLine{};
-  const int words = (n + 63) / 64;
-  for (int bi = 0; bi < words; ++bi) {
-    for (int bj = 0; bj < words; ++bj) {
-      uint64_t block[64];
-      for (int r = 0; r < 64; ++r) block[r] = 64 * bi + r < n ? rows[64 * bi + r].W[bj] : 0;
-      // Swap ever smaller sub-blocks across the diagonal: 32, 16, ..., 1.
-      uint64_t mask = 0x00000000FFFFFFFFull;
-      for (int width = 32; width > 0; width >>= 1, mask ^= mask << width) {
-        for (int r = 0; r < 64; r = (r + width + 1) & ~width) {
-          const uint64_t t = ((block[r] >> width) ^ block[r + width]) & mask;
+  const int blocks = (n + Bits - 1) / Bits;
+  for (int bi = 0; bi < blocks; ++bi) {
+    for (int bj = 0; bj < blocks; ++bj) {
+      Word block[Bits];
+      for (int r = 0; r < Bits; ++r)
+        block[r] = Bits * bi + r < n ? static_cast<Word>(rows[Bits * bi + r].W[bj]) : 0;
+      // Swap ever smaller sub-blocks across the diagonal: Bits / 2, ..., 1.
+      Word mask = static_cast<Word>(~Word{0}) >> (Bits / 2);
+      for (int width = Bits / 2; width > 0; width >>= 1, mask ^= mask << width) {
+        for (int r = 0; r < Bits; r = (r + width + 1) & ~width) {
+          const Word t = ((block[r] >> width) ^ block[r + width]) & mask;
           block[r] ^= t << width;
           block[r + width] ^= t;
         }
       }
-      for (int c = 0; c < 64 && 64 * bj + c < n; ++c) cols[64 * bj + c].W[bi] = block[c];
+      for (int c = 0; c < Bits && Bits * bj + c < n; ++c) cols[Bits * bj + c].W[bi] = block[c];
     }
   }
 }
 
+void Transpose(const SBitLine* rows, SBitLine* cols, int n) {
+  if (n <= 32) TransposeBlocks<uint32_t, 32>(rows, cols, n);
+  else TransposeBlocks<uint64_t, 64>(rows, cols, n);
+}
+
 }  // namespace
+
+void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout) {
+  // The matrix built as a lone object builds it, before any codeword: its
+  // free cells and the format and version areas light, so that the masked
+  // variants that BuildBitLines gives every cell are those of an empty
+  // matrix.
+  TQRPattern scratch;
+  scratch.BuildPixelData(version, level, layout.ModuleCount, layout.FunctionModules,
+                         layout.InfoModules, layout.DataModules, layout.Codewords,
+                         layout.RemainderBits);
+  scratch.BuildBitLines();
+  const int n = layout.ModuleCount;
+  const SMaskWorkspace& ws = *scratch.Workspace;
+  layout.ValueRows.assign(ws.ValueRows.begin(), ws.ValueRows.begin() + n);
+  layout.FreeRows.assign(ws.FreeRows.begin(), ws.FreeRows.begin() + n);
+  layout.FreeCols.assign(ws.FreeCols.begin(), ws.FreeCols.begin() + n);
+  layout.DataStart = scratch.DataStart;
+  layout.ECStart = scratch.ECStart;
+  layout.ChainCells = std::move(scratch.ChainCells);
+  layout.ChainPlaces.resize(layout.ChainCells.size());
+  for (size_t p = 0; p < layout.ChainCells.size(); ++p) {
+    const int cell = layout.ChainCells[p], row = cell / n, col = cell % n;
+    layout.ChainPlaces[p] = static_cast<uint32_t>(((row * 3 + col / 64) * 64 + col % 64) << 16 | cell);
+  }
+  layout.Pixels = std::move(scratch.Pixels);
+}
 
 void TQRPattern::BuildBitLines() {
   if (!Workspace) Workspace.reset(new SMaskWorkspace);
   SMaskWorkspace& ws = *Workspace;
   const int n = ModuleCount;
+  ws.Format = -1;
+  if (Layout) {
+    // PlaceCodewords has set the value rows and Masked of every chain cell;
+    // the version information (the only other module written since the
+    // layout was built) goes in the same way, then the columns follow.
+    if (Version >= 7) {
+      for (int a = 0; a < 6; ++a) {
+        for (int b = n - 11; b <= n - 9; ++b) {
+          for (const auto& [r, c] : {std::pair(a, b), std::pair(b, a)}) {
+            SPixelData& cell = Pixel(r, c);
+            cell.Masked.SetAll(static_cast<uint8_t>(0 - cell.Value));
+            ws.ValueRows[r].W[c >> 6] |= uint64_t{cell.Value} << (c & 63);
+          }
+        }
+      }
+    }
+    std::copy(Layout->FreeRows.begin(), Layout->FreeRows.end(), ws.FreeRows.begin());
+    std::copy(Layout->FreeCols.begin(), Layout->FreeCols.end(), ws.FreeCols.begin());
+    Transpose(ws.ValueRows.data(), ws.ValueCols.data(), n);
+    return;
+  }
   const SMaskLines& mask = MaskLines();
   for (int i = 0; i < n; ++i) {
     SPixelData* row = &Pixel(i, 0);
@@ -129,36 +178,73 @@ void TQRPattern::BuildBitLines() {
   Transpose(ws.FreeRows.data(), ws.FreeCols.data(), n);
 }
 
+namespace {
+
+// Masked lines of mask k for the lines that fit in Words words; returns the
+// dark modules.
+// (value, free and masked lines by rows, then the same by columns).
+template <int Words>
+[[gnu::always_inline]] inline int MaskLinesOf(const SBitLine* value, const SBitLine* free,
+                                              SBitLine* masked, const SBitLine* valueCols,
+                                              const SBitLine* freeCols, SBitLine* maskedCols,
+                                              int k, int n) {
+  const SMaskLines& mask = MaskLines();
+  int dark = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int w = 0; w < Words; ++w) {
+      masked[i].W[w] = value[i].W[w] ^ (mask.Rows[k][i % 12].W[w] & free[i].W[w]);
+      maskedCols[i].W[w] = valueCols[i].W[w] ^ (mask.Cols[k][i % 12].W[w] & freeCols[i].W[w]);
+      dark += PopCount(masked[i].W[w]);
+    }
+  }
+  return dark;
+}
+
+// Transposes the 8 x 8 bit matrix of byte r, bit c to byte c, bit r.
+uint64_t Transpose8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
+}  // namespace
+
 SQUAREWISE_POPCOUNT_CLONES
 void TQRPattern::GenerateApplyMaskPattern(int k) {
   SMaskWorkspace& ws = *Workspace;
   const int n = ModuleCount;
-  // Only the format information has changed since the lines were built:
-  // copy its cells again, in row 8 and column 8 near the three finders.
-  auto refresh = [this, &ws](int r, int c) {
-    const uint64_t dark = Pixel(r, c).Value;
-    uint64_t& rowWord = ws.ValueRows[r].W[c >> 6];
-    uint64_t& colWord = ws.ValueCols[c].W[r >> 6];
-    rowWord = (rowWord & ~(uint64_t{1} << (c & 63))) | dark << (c & 63);
-    colWord = (colWord & ~(uint64_t{1} << (r & 63))) | dark << (r & 63);
+  // Only the format information differs from variant to variant: the
+  // modules where it differs from the one in the lines are flipped, and the
+  // dark module set the first time.
+  auto flip = [&ws](int r, int c) {
+    ws.ValueRows[r].W[c >> 6] ^= uint64_t{1} << (c & 63);
+    ws.ValueCols[c].W[r >> 6] ^= uint64_t{1} << (r & 63);
   };
-  for (int p = 0; p <= 8; ++p) {
-    refresh(8, p);
-    refresh(p, 8);
-    refresh(8, n - 1 - p);
-    refresh(n - 1 - p, 8);
+  if (ws.Format < 0) {
+    flip(n - 8, 8);
+    ws.Format = 0;
   }
+  const int format = FormatInformation(ECLevel, k);
+  auto place = [n](int e) { return e < 0 ? n + e : e; };
+  for (unsigned changed = format ^ ws.Format; changed != 0; changed &= changed - 1) {
+    const int i = 14 - std::countr_zero(changed);
+    flip(place(kFormatFirstRow[i]), place(kFormatFirstCol[i]));
+    flip(kFormatSecondRow[i], kFormatSecondCol[i]);
+  }
+  ws.Format = format;
 
   // Function modules pass unchanged; free cells are inverted where the
   // condition holds.
-  const SMaskLines& mask = MaskLines();
-  int dark = 0;
-  for (int i = 0; i < n; ++i) {
-    ws.MaskedRows[i] = ws.ValueRows[i] ^ (mask.Rows[k][i % 12] & ws.FreeRows[i]);
-    ws.MaskedCols[i] = ws.ValueCols[i] ^ (mask.Cols[k][i % 12] & ws.FreeCols[i]);
-    dark += ws.MaskedRows[i].Count();
-  }
-  DarkCount[k] = dark;
+  const SBitLine* lines[4] = {ws.ValueRows.data(), ws.FreeRows.data(), ws.ValueCols.data(),
+                             ws.FreeCols.data()};
+  SBitLine* rows = ws.MaskedRows.data();
+  SBitLine* cols = ws.MaskedCols.data();
+  DarkCount[k] = n <= 64    ? MaskLinesOf<1>(lines[0], lines[1], rows, lines[2], lines[3], cols, k, n)
+                 : n <= 128 ? MaskLinesOf<2>(lines[0], lines[1], rows, lines[2], lines[3], cols, k, n)
+                            : MaskLinesOf<3>(lines[0], lines[1], rows, lines[2], lines[3], cols, k, n);
   ws.FormatRows[k] = ws.MaskedRows[8];
   ws.FormatCols[k] = ws.MaskedCols[8];
 }
@@ -166,10 +252,19 @@ void TQRPattern::GenerateApplyMaskPattern(int k) {
 void TQRPattern::StoreFormatVariants() {
   const SMaskWorkspace& ws = *Workspace;
   const int n = ModuleCount;
-  for (int p = 0; p < n; ++p) {
+  // Eight modules at a time: byte k of the gathered word is mask k's, and
+  // after the transpose byte j is module j's eight variants.
+  for (int p = 0; p < n; p += 8) {
+    uint64_t rows = 0, cols = 0;
     for (int k = 0; k < 8; ++k) {
-      Pixel(8, p).Masked.Set(k, ws.FormatRows[k].Get(p));
-      Pixel(p, 8).Masked.Set(k, ws.FormatCols[k].Get(p));
+      rows |= ((ws.FormatRows[k].W[p >> 6] >> (p & 63)) & 0xFF) << (8 * k);
+      cols |= ((ws.FormatCols[k].W[p >> 6] >> (p & 63)) & 0xFF) << (8 * k);
+    }
+    rows = Transpose8(rows);
+    cols = Transpose8(cols);
+    for (int j = 0; j < 8 && p + j < n; ++j) {
+      Pixel(8, p + j).Masked.SetAll(static_cast<uint8_t>(rows >> (8 * j)));
+      Pixel(p + j, 8).Masked.SetAll(static_cast<uint8_t>(cols >> (8 * j)));
     }
   }
 }

@@ -3,9 +3,12 @@
 // free cells in the standard's order.
 #include "QRPattern.h"
 
-#include <cmath>
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "ConsistencyMessage.h"
+#include "SymbolLayout.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ int AlignmentCorners(int version, int n, int corners[7]) {
   if (gaps >= 2) {
     // Even spacing rounded up to an even number; version 32 is the
     // standard's one exception (26 where the rule gives 28).
-    const int spacing = version == 32 ? 26 : 2 * static_cast<int>(std::ceil((n - 13) / (gaps * 2.0)));
+    const int spacing = version == 32 ? 26 : 2 * ((n - 13 + gaps * 2 - 1) / (gaps * 2));
     for (int k = gaps - 1; k >= 1; --k) corners[k] = corners[gaps] - (gaps - k) * spacing;
   }
   return gaps + 1;
@@ -70,13 +73,51 @@ void TQRPattern::ClearPattern() {
   Pixels.shrink_to_fit();
 }
 
+const SSymbolLayout* TQRPattern::SharedLayout(int version, int level) {
+  static std::atomic<bool> requested[kMaxVersion][4];
+  static std::once_flag built[kMaxVersion][4];
+  static std::unique_ptr<const SSymbolLayout> layouts[kMaxVersion][4];
+  const int v = version - 1, l = level - 1;
+  if (!requested[v][l].exchange(true, std::memory_order_relaxed)) return nullptr;
+  std::call_once(built[v][l], [version, level, v, l] {
+    auto layout = std::make_unique<SSymbolLayout>();
+    BuildSharedLayout(version, level, *layout);
+    layouts[v][l] = std::move(layout);
+  });
+  return layouts[v][l].get();
+}
+
 void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
                                    int& functionModules, int& infoModules, int& dataModules,
                                    int& codewords, int& remainderBits) {
+  Layout = nullptr;
   if (version < 1 || version > kMaxVersion) {
     moduleCount = functionModules = infoModules = dataModules = codewords = remainderBits = 0;
     return;
   }
+  if (level >= 1 && level <= 4) Layout = SharedLayout(version, level);
+  if (!Layout) {
+    BuildPixelData(version, level, moduleCount, functionModules, infoModules, dataModules,
+                   codewords, remainderBits);
+    return;
+  }
+  // Copied whole (one block move) into the block the matrix already has.
+  const SSymbolLayout& layout = *Layout;
+  ModuleCount = PixelRows = moduleCount = layout.ModuleCount;
+  Pixels.assign(layout.Pixels.begin(), layout.Pixels.end());
+  ChainCells.assign(layout.ChainCells.begin(), layout.ChainCells.end());
+  DataStart = layout.DataStart;
+  ECStart = layout.ECStart;
+  functionModules = layout.FunctionModules;
+  infoModules = layout.InfoModules;
+  dataModules = layout.DataModules;
+  codewords = layout.Codewords;
+  remainderBits = layout.RemainderBits;
+}
+
+void TQRPattern::BuildPixelData(int version, int level, int& moduleCount,
+                                int& functionModules, int& infoModules, int& dataModules,
+                                int& codewords, int& remainderBits) {
   const int n = 4 * version + 17;
   moduleCount = n;
   ModuleCount = n;

@@ -2,12 +2,18 @@
 #include "QRPattern.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "CodePage.h"
 #include "ConsistencyMessage.h"
-#include "FiniteFields.h"
+#include "ReedSolomon.h"
+
+namespace {
+
+// Codewords of the largest symbol (version 40).
+constexpr int kMaxCodewords = 3706;
+
+}  // namespace
 
 TQRPattern::TQRPattern() : CodePage(SystemCodePage()) {
   for (int v = 0; v < kMaxVersion; ++v) {
@@ -80,53 +86,34 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
                     codewords, remainderBits);
 
   // The data codewords, cut into blocks: the first B - r blocks take q
-  // codewords, the last r take q + 1 (q = D div B, r = D mod B).
+  // codewords, the last r take q + 1 (q = D div B, r = D mod B). Each
+  // block's error correction codewords follow all the data in the order
+  // sent: codeword k of every block in block order, the long blocks alone in
+  // the last pass of the data; then the same for the error correction
+  // codewords, on their own chain from ECStart.
   const int ecTotal = ECCodewords[Version - 1][ECLevel - 1];
   const int blockCount = ECBlocks[Version - 1][ECLevel - 1];
   const int dataTotal = Codewords - ecTotal;
   const int shortLength = dataTotal / blockCount;
   const int shortBlocks = blockCount - dataTotal % blockCount;
-  std::vector<RFFPolynomials> dataBlocks(blockCount), ecBlocks(blockCount);
-  {
-    // A stream never touches more than D + 1 bytes (the cut of the
-    // terminator).
-    SBitData* stream = FreshBits(dataTotal + 1);
-    AssembleDataCode(stream);
-    const uint8_t* next = stream->Bytes;
-    for (int j = 0; j < blockCount; ++j) {
-      const int length = shortLength + (j < shortBlocks ? 0 : 1);
-      // The block's first codeword is the coefficient of the highest power.
-      dataBlocks[j].Degree = length - 1;
-      dataBlocks[j].Coefficients.assign(std::make_reverse_iterator(next + length),
-                                        std::make_reverse_iterator(next));
-      next += length;
-    }
-  }
-
   const int ecLength = ecTotal / blockCount;
+  // A stream never touches more than D + 1 bytes (the cut of the terminator).
+  SBitData* stream = FreshBits(dataTotal + 1);
+  AssembleDataCode(stream);
+  uint8_t sent[kMaxCodewords];
+  uint8_t ec[kMaxCodewords];
+  const uint8_t* block = stream->Bytes;
+  for (int j = 0; j < blockCount; ++j) {
+    const int length = shortLength + (j < shortBlocks ? 0 : 1);
+    uint8_t* out = sent + j;
+    for (int k = 0; k < shortLength; ++k, out += blockCount) *out = block[k];
+    if (length > shortLength) sent[shortLength * blockCount + (j - shortBlocks)] = block[shortLength];
+    ReedSolomonCodewords(block, length, ecLength, ec + j * ecLength);
+    block += length;
+  }
   for (int j = 0; j < blockCount; ++j)
-    ReedSolomon.CreateCode(ecLength, &dataBlocks[j], &ecBlocks[j]);
-
-  // Interleaved placement: codeword k of every block in block order, the
-  // long blocks alone in the last pass; then the same for the error
-  // correction codewords, on their own chain from ECStart.
-  const int dataEnd = 8 * dataTotal;
-  int place = 0;
-  for (int k = 0; k <= shortLength; ++k) {
-    for (int j = 0; j < blockCount; ++j) {
-      const RFFPolynomials& block = dataBlocks[j];
-      if (k > block.Degree) continue;
-      if (PutChainCode(place, dataEnd, block.Coefficients[block.Degree - k]) != 0)
-        ShowConsistencyMessage(j < shortBlocks ? "Huh?3" : "Huh?4");
-    }
-  }
-  place = dataEnd;
-  for (int k = 0; k < ecLength; ++k) {
-    for (int j = 0; j < blockCount; ++j) {
-      if (PutChainCode(place, dataEnd + 8 * ecTotal, ecBlocks[j].Coefficients[ecLength - 1 - k]) != 0)
-        ShowConsistencyMessage("Huh?5");
-    }
-  }
+    for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];
+  PlaceCodewords(sent, dataTotal + ecTotal);
 
   if (Version >= 7) {
     SBitData* versionBits = FreshBits(3);
@@ -134,15 +121,17 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
     ArrangeVersionPattern(versionBits);
   }
 
+  // Each variant takes its own format information in the bit lines; the
+  // matrix keeps the last one's, and each cell its own eight variants.
   BuildBitLines();
   for (int m = 0; m < 8; ++m) {
-    SBitData* formatBits = FreshBits(2);
-    CreateFormatInfo(m, formatBits);
-    ArrangeFormatPattern(formatBits);
     GenerateApplyMaskPattern(m);
     const int penalty = EvaluatePenalty(m);
     if (m == 0 || penalty < Penalty[BestMaskID]) BestMaskID = m;
   }
+  SBitData* formatBits = FreshBits(2);
+  CreateFormatInfo(7, formatBits);
+  ArrangeFormatPattern(formatBits);
   StoreFormatVariants();
 
   Ready = true;

@@ -1,6 +1,12 @@
 // Codeword placement: eight modules along a placement chain per codeword.
 #include "QRPattern.h"
 
+#include <algorithm>
+#include <bit>
+
+#include "ConsistencyMessage.h"
+#include "SymbolLayout.h"
+
 int TQRPattern::PutCode(int& row, int& col, unsigned char codeword) {
   if (row < 0 || col < 0) return 1;
   for (int b = 7; b >= 0; --b) {
@@ -19,4 +25,40 @@ int TQRPattern::PutChainCode(int& place, int end, unsigned char codeword) {
     Pixels[ChainCells[place++]].Value = (codeword >> b) & 1;
   }
   return 0;
+}
+
+void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count) {
+  const int end = 8 * count;
+  if (!Layout) {
+    int place = 0;
+    for (int k = 0; k < count; ++k)
+      if (PutChainCode(place, end, codewords[k]) != 0) ShowConsistencyMessage("Huh?5");
+    return;
+  }
+  // From a shared layout: each module also inverts its eight masked
+  // variants where dark, and goes into the value rows, so that no later
+  // pass over the matrix is needed.
+  if (static_cast<size_t>(end) > ChainCells.size()) {
+    ShowConsistencyMessage("Huh?5");
+    return;
+  }
+  if (!Workspace) Workspace.reset(new SMaskWorkspace);
+  SBitLine* rows = Workspace->ValueRows.data();
+  std::copy(Layout->ValueRows.begin(), Layout->ValueRows.end(), rows);
+  uint64_t* words = &rows[0].W[0];
+  const uint32_t* places = Layout->ChainPlaces.data();
+  SPixelData* pixels = Pixels.data();
+  // Light modules are as the layout has them: only the dark ones are
+  // written, found 64 places (eight codewords) at a time.
+  for (int k = 0; k < count; k += 8) {
+    uint64_t dark = 0;
+    for (int b = 0; b < 8; ++b) dark = dark << 8 | (k + b < count ? codewords[k + b] : 0);
+    for (; dark != 0; dark &= dark - 1) {
+      const uint32_t place = places[8 * k + 63 - std::countr_zero(dark)];
+      SPixelData& cell = pixels[place & 0xFFFF];
+      cell.Value = 1;
+      cell.Masked.SetAll(static_cast<uint8_t>(~cell.Masked.All()));
+      words[place >> 22] |= uint64_t{1} << ((place >> 16) & 63);
+    }
+  }
 }

@@ -15,6 +15,8 @@
 #include "Segmentation.h"
 #include "SymbolTables.h"
 
+struct SSymbolLayout;
+
 // Result codes of CreateQRPattern. Positive codes add up: 3 is 1 and 2 at once.
 // With any code but 0 nothing is built. After a negative code the version
 // is 0 and the module count 17; the mode is the one detected in the text (0
@@ -60,6 +62,7 @@ public:
   constexpr int operator[](int k) const { return (Bits >> k) & 1; }
   void Set(int k, int dark) { Bits = static_cast<uint8_t>((Bits & ~(1u << k)) | ((dark & 1u) << k)); }
   void SetAll(uint8_t bits) { Bits = bits; }  // bit k for mask k
+  constexpr uint8_t All() const { return Bits; }
 
 private:
   uint8_t Bits = 0;
@@ -266,10 +269,8 @@ private:
   // Bits of the data stream in version (1 to 40) for the mode in Mode (the
   // optimum of its group where UseOptimal), ECI header included.
   int StreamBits(int version);
-  // Kept from symbol to symbol: the Reed-Solomon coder with its generators,
-  // and one bit buffer for the data stream, then the version and format
-  // information in turn.
-  RReedSolomon ReedSolomon;
+  // Kept from symbol to symbol: one bit buffer for the data stream, then the
+  // version and format information in turn.
   std::unique_ptr<SBitData> Bits;
   // The bit buffer, empty and zero in its first bytes (as far as the next
   // writer goes); a fresh buffer to every writer without clearing 10000 bytes.
@@ -284,8 +285,23 @@ private:
   };
   std::unique_ptr<SMaskWorkspace, SMaskWorkspaceDelete> Workspace;
 
+  // The shared layout (SymbolLayout.h) that AllocatePixelData copied the
+  // matrix from; null when it built the matrix itself.
+  const SSymbolLayout* Layout = nullptr;
+  // The shared layout of version and level 1 to 4, built on the second
+  // request in the process; null on the first.
+  static const SSymbolLayout* SharedLayout(int version, int level);
+  static void BuildSharedLayout(int version, int level, SSymbolLayout& layout);
+  // What AllocatePixelData does when no shared layout is to be had.
+  void BuildPixelData(int version, int level, int& moduleCount, int& functionModules,
+                      int& infoModules, int& dataModules, int& codewords, int& remainderBits);
+  // Places count codewords (data, then error correction, in the order sent)
+  // along the chains; from a shared layout also into Masked and the bit lines.
+  void PlaceCodewords(const uint8_t* codewords, int count);
+
   // Mirrors the finished matrix as bit lines, and fills Masked of every
-  // cell for all eight masks, all in one pass before the mask loop.
+  // cell for all eight masks, all in one pass before the mask loop (from a
+  // shared layout, only what PlaceCodewords left).
   void BuildBitLines();
   // After the mask loop: the format information cells of row 8 and column 8
   // take each variant's own format bits.

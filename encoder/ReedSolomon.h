@@ -3,10 +3,16 @@
 // g(x) = (x + alpha^0)(x + alpha^1)...(x + alpha^(n-1)) over GF(2^8).
 #pragma once
 
-#include <map>
-#include <vector>
+#include <cstdint>
 
 #include "FiniteFields.h"
+
+// The n error correction codewords (n 1 to 255; 0 counts as 1) of the length
+// data codewords at data, highest power first, written to ec[0 .. n - 1] in
+// the same order, as they are sent. Allocates nothing: the generator and its
+// product table are kept process-wide, built once per n by the first caller
+// that needs them, read-only after that and shared by every thread.
+void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec);
 
 class RReedSolomon {
 public:
@@ -14,24 +20,11 @@ public:
 
   // data: a block of d codewords, the first one the coefficient of x^(d-1).
   // ec receives the n error correction codewords, the first one at index
-  // n - 1 (Degree n - 1). data is left as it was.
+  // n - 1 (Degree n - 1). data is left as it was. n 0 to 255.
   void CreateCode(int n, const RFFPolynomials* data, RFFPolynomials* ec);
 
-  // The generator of degree n (leading coefficient 1).
-  const RFFPolynomials& Generator(int n) { return Code(n).Generator; }
+  // The generator of degree n (leading coefficient 1; degree 1 for n below 2).
+  const RFFPolynomials& Generator(int n);
 
   RFiniteFields Field;
-
-private:
-  // What a code of n error correction codewords needs, built once per n:
-  // all the blocks of a symbol, and most symbols, share one n.
-  struct SCode {
-    RFFPolynomials Generator;
-    // Products[f * n + i]: f times the coefficient of x^(n-1-i) of the
-    // generator, so one step of the long division is one row of XORs.
-    std::vector<unsigned char> Products;
-  };
-  const SCode& Code(int n);
-
-  std::map<int, SCode> Codes;
 };

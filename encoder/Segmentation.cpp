@@ -189,7 +189,8 @@ struct SState {
 // mode before in bits 4 to 6. A template on the modes, so that a mode
 // that cannot hold the character costs nothing.
 template <unsigned Modes>
-uint8_t Advance(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4]) {
+[[gnu::always_inline]] inline uint8_t Advance(SState& state, const int32_t (&sixths)[4],
+                                              const int32_t (&header)[4]) {
   uint8_t bits = static_cast<uint8_t>(state.BestMode << 4);
   int32_t best = kNone, bestMode = 0;
   for (int k = 0; k < 4; ++k) {
@@ -203,7 +204,8 @@ uint8_t Advance(SState& state, const int32_t (&sixths)[4], const int32_t (&heade
     const bool starts = started < continued;
     bits |= static_cast<uint8_t>(starts << k);
     state.Cost[k] = std::min(starts ? started : continued, kNone);
-    const int32_t whole = (state.Cost[k] + 5) / 6 * 6;
+    // Costs are never negative: the unsigned division is a multiply and a shift.
+    const int32_t whole = static_cast<int32_t>((static_cast<uint32_t>(state.Cost[k]) + 5) / 6 * 6);
     if (whole < best) {
       best = whole;
       bestMode = k + 1;
@@ -214,14 +216,69 @@ uint8_t Advance(SState& state, const int32_t (&sixths)[4], const int32_t (&heade
   return bits;
 }
 
-using TAdvance = uint8_t (*)(SState&, const int32_t (&)[4], const int32_t (&)[4]);
+// The steps of a run of count characters that the modes of Modes hold,
+// written from step on. Every character of the run applies the same step
+// to the state, and a step commutes with adding whole bits. Once the state
+// after six of them is the state six before plus whole bits, every further
+// six add the same: the rest of the run is taken in periods of six, its
+// steps repeating. A run too short to hold two periods after its first six
+// characters is taken character by character.
+template <unsigned Modes>
+uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4], int count,
+                  uint8_t* step) {
+  // Characters that byte mode alone holds: after the first, the byte state
+  // is the cheapest (its costs are whole bits) and a new byte segment never
+  // pays, so each further character only adds its bytes.
+  if constexpr (Modes == (1u << (QRModeByte - 1))) {
+    *step++ = Advance<Modes>(state, sixths, header);
+    const int32_t add = (count - 1) * sixths[QRModeByte - 1];
+    state.Cost[QRModeByte - 1] = std::min(state.Cost[QRModeByte - 1] + add, kNone);
+    state.Best = state.Cost[QRModeByte - 1];
+    std::fill_n(step, count - 1, static_cast<uint8_t>(QRModeByte << 4));
+    return step + (count - 1);
+  }
+  if (count < 13) {
+    for (int c = 0; c < count; ++c) *step++ = Advance<Modes>(state, sixths, header);
+    return step;
+  }
+  SState recent[6];
+  for (int c = 0; c < count; ++c) {
+    *step++ = Advance<Modes>(state, sixths, header);
+    if (c >= 6) {
+      const SState& sixBack = recent[c % 6];
+      const int32_t delta = state.Best - sixBack.Best;
+      bool periodic = delta % 6 == 0 && state.BestMode == sixBack.BestMode;
+      for (int k = 0; k < 4 && periodic; ++k)
+        periodic = state.Cost[k] >= kNone ? sixBack.Cost[k] >= kNone : state.Cost[k] - sixBack.Cost[k] == delta;
+      const int periods = (count - 1 - c) / 6;
+      if (periodic && periods > 0) {
+        for (int j = 0; j < 6 * periods; ++j, ++step) *step = step[-6];
+        const int32_t add = periods * delta;
+        for (int32_t& cost : state.Cost)
+          if (cost < kNone) cost += add;
+        state.Best += add;
+        c += 6 * periods;
+        // The states of the last six characters, shifted alike.
+        for (SState& s : recent) {
+          for (int32_t& cost : s.Cost)
+            if (cost < kNone) cost += add;
+          s.Best += add;
+        }
+      }
+    }
+    recent[c % 6] = state;
+  }
+  return step;
+}
 
-// The step for each set of modes that a character can have: byte always,
+using TRunSteps = uint8_t* (*)(SState&, const int32_t (&)[4], const int32_t (&)[4], int, uint8_t*);
+
+// The steps for each set of modes that a character can have: byte always,
 // alphanumeric and numeric for single bytes, Kanji for Shift JIS.
-constexpr TAdvance kAdvance[16] = {
-    Advance<0>,  Advance<1>,  Advance<2>,  Advance<3>,  Advance<4>,  Advance<5>,
-    Advance<6>,  Advance<7>,  Advance<8>,  Advance<9>,  Advance<10>, Advance<11>,
-    Advance<12>, Advance<13>, Advance<14>, Advance<15>,
+constexpr TRunSteps kRunSteps[16] = {
+    RunSteps<0>,  RunSteps<1>,  RunSteps<2>,  RunSteps<3>,  RunSteps<4>,  RunSteps<5>,
+    RunSteps<6>,  RunSteps<7>,  RunSteps<8>,  RunSteps<9>,  RunSteps<10>, RunSteps<11>,
+    RunSteps<12>, RunSteps<13>, RunSteps<14>, RunSteps<15>,
 };
 
 }  // namespace
@@ -245,45 +302,7 @@ void TSegmenter::Run(int group) {
   for (const SRun& run : Runs) {
     const int32_t sixths[4] = {kSixths[QRModeNumeric], kSixths[QRModeAlphanumeric],
                                kSixths[QRModeByte] * run.Length, kSixths[QRModeKanji]};
-    const TAdvance advance = kAdvance[run.Modes & 15];
-    // A run too short to hold two periods after its first six characters
-    // (see below) is taken character by character.
-    if (run.Count < 13) {
-      for (int c = 0; c < run.Count; ++c) *step++ = advance(state, sixths, header);
-      continue;
-    }
-    // Every character of the run applies the same step to the state, and
-    // a step commutes with adding whole bits. Once the state after six of
-    // them is the state six before plus whole bits, every further six add
-    // the same: the rest of the run is taken in periods of six, its steps
-    // repeating.
-    SState recent[6];
-    for (int c = 0; c < run.Count; ++c) {
-      *step++ = advance(state, sixths, header);
-      if (c >= 6) {
-        const SState& sixBack = recent[c % 6];
-        const int32_t delta = state.Best - sixBack.Best;
-        bool periodic = delta % 6 == 0 && state.BestMode == sixBack.BestMode;
-        for (int k = 0; k < 4 && periodic; ++k)
-          periodic = state.Cost[k] >= kNone ? sixBack.Cost[k] >= kNone : state.Cost[k] - sixBack.Cost[k] == delta;
-        const int periods = (run.Count - 1 - c) / 6;
-        if (periodic && periods > 0) {
-          for (int j = 0; j < 6 * periods; ++j, ++step) *step = step[-6];
-          const int32_t add = periods * delta;
-          for (int32_t& cost : state.Cost)
-            if (cost < kNone) cost += add;
-          state.Best += add;
-          c += 6 * periods;
-          // The states of the last six characters, shifted alike.
-          for (SState& s : recent) {
-            for (int32_t& cost : s.Cost)
-              if (cost < kNone) cost += add;
-            s.Best += add;
-          }
-        }
-      }
-      recent[c % 6] = state;
-    }
+    step = kRunSteps[run.Modes & 15](state, sixths, header, run.Count, step);
   }
   Bits[group] = state.Best / 6;
   LastMode[group] = state.BestMode;

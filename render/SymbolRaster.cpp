@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -218,10 +217,20 @@ int CheckedSymbolSide(int n, int multiplier, int margin, std::string& reason) {
   return 0;
 }
 
+long long RoundHalfAway(double value) {
+  if (!(value == value)) return 0;
+  const double magnitude = value < 0 ? -value : value;
+  if (magnitude >= 4611686018427387904.0) return value < 0 ? -4611686018427387904LL : 4611686018427387904LL;
+  // The fraction of a value below 2^62 is exact.
+  const long long whole = static_cast<long long>(magnitude);
+  const long long rounded = magnitude - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+  return value < 0 ? -rounded : rounded;
+}
+
 uint32_t PixelsPerMetre(double pixelsPerInch) {
-  const double perMetre = std::round(pixelsPerInch / 0.0254);
-  if (!(perMetre >= 1)) return 1;  // NaN too
-  return perMetre >= 2147483647.0 ? 2147483647u : static_cast<uint32_t>(perMetre);
+  const double perMetre = pixelsPerInch / 0.0254;
+  if (!(perMetre >= 0.5)) return 1;  // NaN too
+  return perMetre >= 2147483647.0 ? 2147483647u : static_cast<uint32_t>(RoundHalfAway(perMetre));
 }
 
 size_t SymbolRasterBytesPerLine(int side) {

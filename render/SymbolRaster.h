@@ -145,3 +145,8 @@ bool SymbolPngFile(const TQRPattern& pattern, int multiplier, std::string& bytes
 // Pixels per metre for a resolution in pixels per inch, as BMP and PNG record
 // it: rounded, at least 1, at most 2^31 - 1.
 uint32_t PixelsPerMetre(double pixelsPerInch);
+
+// value rounded to the nearest whole number, halves away from zero, as
+// std::llround does for |value| below 2^62, without the maths library (the
+// command line links none). NaN gives 0.
+long long RoundHalfAway(double value);

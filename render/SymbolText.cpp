@@ -1,7 +1,6 @@
 #include "SymbolText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -25,7 +24,7 @@ std::string Format(const char* format, TArgs... args) {
 // value with three decimals, '.' as the point whatever the locale (SVG
 // numbers): "41.910".
 std::string Thousandths(double value) {
-  const long long thousandths = std::llround(value * 1000);
+  const long long thousandths = RoundHalfAway(value * 1000);
   return Format("%lld.%03lld", thousandths / 1000, thousandths % 1000);
 }
 

@@ -105,12 +105,16 @@ echo "same bytes from both builds for $styles files with a quiet zone, resolutio
 
 # 2. The conversion table, through each program and zbarimg.
 rows=0
-while IFS=$'\t' read -r name cp text linux_bytes linux_count windows_bytes windows_count _; do
+while IFS=$'\t' read -r name cp text linux_bytes linux_count windows_bytes windows_count _ cli_bytes cli_count; do
   case "$name" in '#'* | '') continue ;; esac
   # A lone surrogate has no UTF-8 form to hand to the programs.
   case "$text" in *'\u'*) continue ;; esac
   rows=$((rows + 1))
   for side in linux windows; do
+    # A character that readers decode as another goes in as "?" on both sides.
+    if [ -n "${cli_bytes:-}" ]; then
+      linux_bytes=$cli_bytes linux_count=$cli_count windows_bytes=$cli_bytes windows_count=$cli_count
+    fi
     if [ "$side" = linux ]; then
       want=$(echo "$linux_bytes" | tr -d ' '); want_count=$linux_count
       "$linux" --codepage "$cp" --eci off --replace -t png -o "$work/row.png" -- "$text" < /dev/null 2> "$work/row.err" ||

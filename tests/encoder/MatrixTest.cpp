@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,4 +256,55 @@ TEST(VersionInformation, BothCopiesInPlace) {
   // Below version 7 the version areas are free cells.
   auto small = Built("VERSION INFO", 1, 6);
   EXPECT_EQ(small->Pixel(0, small->ModuleCount - 11).Kind, SPixelData::KindFree);
+}
+
+namespace {
+
+// Everything of a finished symbol that a caller sees, cell by cell.
+std::vector<int> Observed(const TQRPattern& p) {
+  std::vector<int> seen{p.Version, p.ModuleCount, p.GetBestMaskID(), p.DataStart, p.ECStart};
+  for (int k = 0; k < 8; ++k) seen.push_back(p.GetPenalty(k));
+  for (const SPixelData& cell : p.Pixels) {
+    int masked = 0;
+    for (int k = 0; k < 8; ++k) masked |= cell.Masked[k] << k;
+    seen.insert(seen.end(), {cell.Kind, cell.NextRow, cell.NextCol, cell.PrevRow, cell.PrevCol,
+                             cell.BitNumber, cell.Upward, cell.Value, masked});
+  }
+  seen.insert(seen.end(), p.ChainCells.begin(), p.ChainCells.end());
+  return seen;
+}
+
+}  // namespace
+
+// The layouts kept for every version and level after their first use are
+// built by whichever object asks first, while others use them: new objects
+// in four threads at once, each version twice (the first object of a version
+// builds its matrix itself, later ones copy the kept one), give the symbols
+// that one object reused for all of them gives.
+TEST(KeptLayouts, ThreadsNewObjectsAndOneReusedObjectAgree) {
+  constexpr int kLevel = 3;  // Q: a level that no other matrix test keeps
+  auto text = [](int version) { return std::string(static_cast<size_t>(2 * version), 'A' + version % 26); };
+  std::vector<std::vector<int>> seen(4 * 2 * 40);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 2; ++round) {
+        for (int version = 1; version <= 40; ++version) {
+          TQRPattern pattern;
+          pattern.SetCodePage(1252);
+          if (pattern.CreateQRPattern(U16(text(version)), 0, version, kLevel) == QRResultOK)
+            seen[(t * 2 + round) * 40 + version - 1] = Observed(pattern);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  TQRPattern reused;
+  reused.SetCodePage(1252);
+  for (int version = 40; version >= 1; --version) {
+    ASSERT_EQ(reused.CreateQRPattern(U16(text(version)), 0, version, kLevel), QRResultOK);
+    const std::vector<int> expected = Observed(reused);
+    for (int run = 0; run < 8; ++run)
+      EXPECT_EQ(seen[run * 40 + version - 1], expected) << "version " << version << " run " << run;
+  }
 }

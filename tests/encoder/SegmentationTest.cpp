@@ -380,21 +380,63 @@ INSTANTIATE_TEST_SUITE_P(
                     SEciCase{u"Γειά σου", 1253, EEciMode::Auto, -1},
                     SEciCase{u"Привет", 1251, EEciMode::Off, -1}));
 
-// Characters beyond the set an ECI designator registers: the vendor rows of
-// 932, the unified Hangul of 949, 950's euro sign, 874's 0x80 to 0x9F.
-TEST(Segmentation, CharactersBeyondTheRegisteredSet) {
-  struct SCase {
-    std::u16string Text;
+// The characters that readers decode as others, against a decoder: every
+// character of a broad sample that zxing-cpp reads back as another is
+// among them; those zxing-cpp reads right are the ones other readers do
+// not (zbarimg reads 0x817C as the minus sign, and no symbol with NEC row 13
+// at all), or bytes beyond the registered set that zxing-cpp reads with the
+// Windows table. zxing-cpp 1.4 has no character set for designator 31
+// (GBK), so 936 is checked by its rule alone.
+TEST(CodePage, MisreadCharactersAgainstADecoder) {
+  struct SRange {
     int CodePage;
-    size_t Beyond;
-  } cases[] = {
-      {u"日本語ｱ", 932, 0}, {u"①髙橋", 932, 2}, {u"한국어", 949, 0}, {u"똠방각하", 949, 1},
-      {u"中文", 950, 0},     {u"€中文", 950, 1},  {u"ภาษา", 874, 0},  {u"€ “ภาษา”", 874, 3},
-      {u"€", 1252, 0},      {u"中文€", 936, 0},  {u"😀", kCodePageUtf8, 0},
+    char32_t First, Last;
+  } ranges[] = {
+      {932, 0x00A0, 0x00FF}, {932, 0x2010, 0x2312}, {932, 0x2460, 0x24FF}, {932, 0x3000, 0x30FF},
+      {932, 0x3220, 0x33FF}, {932, 0xFF00, 0xFFEF}, {932, 0x4E00, 0x4E80}, {932, 0x9AD9, 0x9AD9},
+      {932, 0xFA10, 0xFA2D}, {932, 0x2170, 0x217F}, {949, 0xAC00, 0xAC80}, {949, 0xB620, 0xB620},
+      {950, 0x20AC, 0x20AC}, {950, 0x4E00, 0x4E20}, {874, 0x2010, 0x2030}, {874, 0x0E01, 0x0E20},
+      {936, 0x20AC, 0x20AC}, {936, 0x4E00, 0x4E20},
   };
-  for (const SCase& c : cases) {
-    std::string bytes;
-    ASSERT_TRUE(ConvertToCodePage(c.Text, c.CodePage, bytes));
-    EXPECT_EQ(CharactersBeyondEciSet(c.CodePage, bytes), c.Beyond) << Utf8(c.Text) << " in " << c.CodePage;
+  int checked = 0, flaggedCount = 0;
+  for (const SRange& range : ranges) {
+    for (char32_t c = range.First; c <= range.Last; ++c) {
+      const std::u16string text(1, static_cast<char16_t>(c));
+      std::string bytes;
+      SCodePageReplacements replaced;
+      if (ConvertText(text, range.CodePage, bytes, &replaced) != ECodePageConversion::Converted ||
+          replaced.Count > 0)
+        continue;
+      std::u16string safe;
+      const bool flagged = ReplaceMisreadCharacters(text, range.CodePage, safe).Count == 1;
+      EXPECT_EQ(safe, flagged ? u"?" : text);
+      TQRPattern pattern;
+      pattern.SetCodePage(range.CodePage);
+      pattern.SetEciMode(EEciMode::Auto);
+      ASSERT_EQ(pattern.CreateQRPattern(text, 0, 0, 2), QRResultOK);
+      const SDecoded decoded = DecodeSymbol(pattern);
+      const bool readRight = decoded.Ok && decoded.Text == Utf8(text);
+      ++checked;
+      flaggedCount += flagged;
+      SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c) << " in " << std::dec
+                                      << range.CodePage << ", read as " << decoded.Text);
+      if (!readRight && range.CodePage != 936) {
+        EXPECT_TRUE(flagged) << "zxing-cpp misreads it, and it is not counted as missing";
+      } else if (flagged) {
+        EXPECT_TRUE(range.CodePage != 932 || c == 0xFF0D || static_cast<uint8_t>(bytes[0]) == 0x87 ||
+                    range.CodePage == 949 || range.CodePage == 950 || range.CodePage == 874 || range.CodePage == 936)
+            << "counted as missing, and no reader is known to misread it";
+      }
+    }
   }
+  EXPECT_GT(checked, 700);
+  EXPECT_GT(flaggedCount, 20);
+  // A text keeps its other characters, one "?" for each misread one.
+  std::u16string safe;
+  const SCodePageReplacements misread = ReplaceMisreadCharacters(u"髙橋 ¥100 😀", 932, safe);
+  EXPECT_EQ(safe, u"?橋 ?100 😀");
+  EXPECT_EQ(misread.Count, 2u);
+  EXPECT_EQ(misread.FirstIndex, 0u);
+  EXPECT_EQ(misread.FirstCharacter, U'髙');
+  EXPECT_EQ(ReplaceMisreadCharacters(u"¥", 1252, safe).Count, 0u);
 }

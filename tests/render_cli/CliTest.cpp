@@ -1156,20 +1156,28 @@ TEST_F(Cli, ZbarReadsTheTextOfMixedKanjiAndEciSymbols) {
   EXPECT_EQ(ReadFile(Path("b-2.png")), ReadFile(Path("one.png")));
 }
 
-// Characters of a code page beyond the set its designator registers are
-// sent, with a warning that strict readers misread them.
-TEST_F(Cli, CharactersBeyondTheEciSetAreWarnedAbout) {
+// Characters that readers decode as others count as missing from the code
+// page: refused with the hint, or sent as "?" with --replace; the symbol then
+// reads as the text with "?" in their place.
+TEST_F(Cli, CharactersReadersMisreadCountAsMissing) {
   const QString png = Path("symbol.png");
-  // ①髙 in 932: NEC row 13 and an IBM extension.
-  SRun run = Run({"--codepage", "932", "-o", png.toStdString(), "\xE2\x91\xA0\xE9\xAB\x99"});
-  ASSERT_EQ(run.Status, 0) << run.Err;
+  // ¥100 in 932: glibc sends the yen sign as 0x5C, a backslash to readers.
+  SRun run = Run({"--codepage", "932", "-o", png.toStdString(), "\xC2\xA5" "100"});
+  EXPECT_EQ(run.Status, 65);
   EXPECT_EQ(run.Err,
-            "squarewise-cli: 2 characters of code page 932 (Japanese, Shift JIS) lie outside the character "
-            "set that ECI 20 names; readers that keep strictly to that set misread them, and --codepage "
-            "utf-8 avoids it\n");
-  // Without an ECI header there is no set to be outside of.
-  run = Run({"--codepage", "932", "--eci", "off", "-o", png.toStdString(), "\xE2\x91\xA0"});
-  EXPECT_EQ(run.Err, "");
+            "squarewise-cli: code page 932 (Japanese, Shift JIS) has no U+00A5 '\xC2\xA5' (character 1 of the "
+            "text); choose a code page that has it with --codepage 1252 (or 1253, 1254, 1255, 1256, 1258, "
+            "utf-8), or give --replace to send \"?\" in place of each missing character\n");
+  EXPECT_FALSE(QFile::exists(png));
+  // 髙橋 ①: an IBM extension and NEC row 13, beyond JIS X 0208.
+  run = Run({"--codepage", "932", "--replace", "-o", png.toStdString(), "\xE9\xAB\x99\xE6\xA9\x8B \xE2\x91\xA0"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "squarewise-cli: 2 characters not in code page 932 (Japanese, Shift JIS) sent as \"?\"\n");
+  EXPECT_EQ(Zbar(png), "?\xE6\xA9\x8B ?");
+  // In UTF-8 the same texts read right.
+  run = Run({"-o", png.toStdString(), "\xE9\xAB\x99\xE6\xA9\x8B \xC2\xA5" "100"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(Zbar(png), "\xE9\xAB\x99\xE6\xA9\x8B \xC2\xA5" "100");
 }
 
 // ---- What a switching user met ------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "Batch.h"
@@ -540,3 +541,13 @@ TEST(WithoutFinalLineBreak, RemovesOneLfOrCrLf) {
 }
 
 }  // namespace
+
+// The contrast warning's channel table is the sRGB formula itself, value by
+// value and bit for bit, so that the program needs no maths library.
+TEST(ColourContrast, ChannelTableIsTheSrgbFormula) {
+  for (int v = 0; v < 256; ++v) {
+    const double c = v / 255.0;
+    const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    EXPECT_EQ(LinearChannel(v), linear) << v;
+  }
+}

@@ -85,6 +85,14 @@ int main(int argc, char** argv) {
   std::printf("soak: %ld symbols, seed %u\n", count, seed);
 
   auto pattern = std::make_unique<TQRPattern>();
+  // The encoder keeps what it lays out for a version and level from its
+  // second symbol on (at most 4 x 40 layouts, a few megabytes in all):
+  // every one is made first, so that only what is kept per symbol shows as
+  // growth. Fixed versions and a text of one digit draw nothing from random.
+  pattern->SetCodePage(1252);
+  for (int level = 1; level <= 4; ++level)
+    for (int version = 1; version <= 40; ++version)
+      for (int twice = 0; twice < 2; ++twice) pattern->CreateQRPattern(u"1", 0, version, level);
   const long warmUp = count / 10 < 1000 ? count / 10 : 1000;
   long rssAfterWarmUp = -1, failures = 0;
   long perKind[KindCount] = {}, perVersion[41] = {};

@@ -66,8 +66,10 @@ std::vector<SConversionCase> ReadTable() {
     std::vector<std::string> fields;
     std::stringstream row(line);
     for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-    EXPECT_EQ(fields.size(), 8u) << line;
-    if (fields.size() != 8) continue;
+    // Two more fields where the command line sends "?" for a character that
+    // readers decode as another.
+    EXPECT_TRUE(fields.size() == 8u || fields.size() == 10u) << line;
+    if (fields.size() != 8 && fields.size() != 10) continue;
     cases.push_back({fields[0], std::stoi(fields[1]), TableText(fields[2]), fields[5],
                      std::stoul(fields[6]), fields[7]});
   }
