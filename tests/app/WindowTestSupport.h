@@ -153,14 +153,14 @@ public:
 
 private:
   QTimer Timer;
-  QList<QObject*> Answered;
 
   void Watch(std::function<void(QMessageBox*)> answer) {
     connect(&Timer, &QTimer::timeout, this, [this, answer] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible() && !Answered.contains(box)) {
-          Answered.append(box);
+        // Marked on the box itself: a later box may take a deleted one's address.
+        if (box && box->isVisible() && !box->property("answeredByTest").toBool()) {
+          box->setProperty("answeredByTest", true);
           Texts.append(box->text());
           UnderWaitCursor.append(QApplication::overrideCursor() != nullptr);
           QStringList captions;
