@@ -316,9 +316,8 @@ private slots:
     QCOMPARE(QByteArray::fromStdString(decoded.Bytes), text.toLatin1());
   }
 
-  // No state copies or exports a symbol that is not complete (issue 19,
-  // item 1): the user is told, and the clipboard and folder stay as they
-  // were.
+  // No state copies or exports a symbol that is not complete: the user is
+  // told, and the clipboard and folder stay as they were.
   void copyOrExportOfAFailedEncodingIsRefused() {
     Start();
     Encode(QString(1300, u'x'), 0, 4, 3);
@@ -418,7 +417,7 @@ private slots:
   // is kept and the filter's format written. Each file is read back: its
   // first bytes name the format, the resolution it records is MPI x
   // Multiplier, and zbarimg (and for SVG rsvg-convert first) reads it.
-  // Issue 19, item 6: typed name x filter -> the file written and its
+  // Typed name x filter -> the file written and its
   // type, or nothing. Another extension gets the filter's added after a
   // question (answered "answer"); no extension gets the filter's in lower
   // case.
@@ -674,7 +673,7 @@ private slots:
                                  "Button3", "Button1", "Button2", "LabeledEdit1"}));
   }
 
-  // Issue 19, item 8: each label of the print dialog names its field with
+  // Each label of the print dialog names its field with
   // a mnemonic; "Print position" goes to the checked position, leaving it.
   void printDialogMnemonicsFocusTheirFields() {
     Start();
@@ -1097,7 +1096,7 @@ private slots:
     QVERIFY(!DarkBounds(page).isEmpty());
   }
 
-  // ---- Keys on the dialogs' buttons (issue 24) -------------------------
+  // ---- Keys on the dialogs' buttons -------------------------
 
   // Enter and Space on the focused control of the data entry and print
   // dialogs: a focused push button takes the key itself; Enter anywhere
@@ -1208,7 +1207,7 @@ private slots:
     QCOMPARE(QDir(Folder->path()).entryList(QDir::Files), QStringList());
   }
 
-  // Issue 19, item 5: an existing PDF is replaced only after a question
+  // An existing PDF is replaced only after a question
   // whose default is No; declined, the file is kept and the dialog stays
   // open; after printing, the status bar names the file.
   void existingPdfIsKeptWhenTheUserDeclines() {
@@ -1255,7 +1254,7 @@ private slots:
     QCOMPARE(UnusedFileName(dir.path(), "Squarewise", "pdf"), dir.filePath("Squarewise-3.pdf"));
   }
 
-  // Issue 19, item 4: a symbol that would be cut asks first, saying how
+  // A symbol that would be cut asks first, saying how
   // much and where; going back (the default) prints nothing and keeps the
   // dialog open; "Print anyway" prints. The words come from OverhangText.
   void symbolOffThePageAsksBeforePrinting() {

@@ -280,7 +280,7 @@ TEST(PrintLayout, LargestDensityIsOneDotAModuleOnTheCoarserAxis) {
 
 }  // namespace
 
-// Issue 19, item 4: how far the symbol with its quiet zone falls outside
+// How far the symbol with its quiet zone falls outside
 // the printable page, per edge in millimetres, for (density, position,
 // offsets, paper); and the words for it.
 struct SOverhangCase {

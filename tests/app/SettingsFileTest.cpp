@@ -356,7 +356,7 @@ TEST(SettingsFileIo, FailuresNameThePathAndKeepTheOldFile) {
   EXPECT_TRUE(QFileInfo(taken + "/inside").isDir());
 }
 
-// Issue 19, item 1: every value out of its key's range, or malformed, is
+// Every value out of its key's range, or malformed, is
 // skipped, so that the default stands; the range's own ends are read.
 struct SRangeCase {
   const char* Name;
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
         SRangeCase{"OffsetYNan", "$PROFFSETY,nan", false}),
     [](const testing::TestParamInfo<SRangeCase>& info) { return info.param.Name; });
 
-// Issue 19, item 2: anything but a regular file of at most the bound is
+// Anything but a regular file of at most the bound is
 // refused, without blocking and without reading beyond the bound: a named
 // pipe without a writer, a 64 MiB sparse file, a folder, a device. The
 // bytes read are the measure of the memory the reader used.

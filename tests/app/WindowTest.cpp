@@ -355,7 +355,7 @@ private slots:
     QVERIFY(QDir(SettingsPath()).removeRecursively());
   }
 
-  // Issue 19, item 1: a value out of its range, malformed, or that cannot
+  // A value out of its range, malformed, or that cannot
   // make a complete symbol, falls back to its default. The copied image
   // then decodes to the text, the status names a real version, and the
   // data entry dialog shows the values the symbol was made from.
@@ -424,7 +424,7 @@ private slots:
     });
   }
 
-  // Issue 19, item 2: a settings file refused for its kind or size is told
+  // A settings file refused for its kind or size is told
   // once, in a message naming it, the program starts with the defaults, and
   // at close the file is replaced only after a question whose default is No.
   void refusedSettingsFileIsToldAndKept_data() {
@@ -691,7 +691,7 @@ private slots:
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
   }
 
-  // Issue 19, item 7: the field shows what was typed; OK takes a whole
+  // The field shows what was typed; OK takes a whole
   // number from 1 up and refuses anything else, naming the range.
   void multiplierAsTyped_data() {
     QTest::addColumn<QString>("typed");
@@ -918,7 +918,7 @@ private slots:
   }
 
   // The manual is centred on the main window once its width is set, on
-  // the first show and on a later one (issue 24).
+  // the first show and on a later one.
   void manualIsCentredOnTheMainWindow() {
     Start();
     Main->move(Main->x() + 37, Main->y() + 11);
@@ -948,7 +948,7 @@ private slots:
     QVERIFY2(centred(), qPrintable(offCentre()));
   }
 
-  // Issue 19, item 8: the manual's text has the focus when it is shown and
+  // The manual's text has the focus when it is shown and
   // scrolls by the keys.
   void manualScrollsByKeys() {
     Start();

@@ -177,7 +177,7 @@ TEST_P(SimultaneousStarts, GiveExactlyOneRunningInstance) {
 INSTANTIATE_TEST_SUITE_P(SingleInstanceFaults, SimultaneousStarts, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "AfterAKilledInstance" : "OnAFreshStart"; });
 
-// Issue 19, item 3: the real program ended by SIGTERM (a logout), SIGHUP or
+// The real program ended by SIGTERM (a logout), SIGHUP or
 // SIGINT saves its settings as a close does and ends with status 0. The
 // file it started from lacks keys that every written file has, so their
 // presence shows that it was written.
