@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "Segmentation.h"  // CharacterLength
 
 #include <algorithm>
 #include <cctype>
@@ -343,19 +344,36 @@ SCodePageReplacements ReplaceMisreadCharacters(const std::u16string& text, int c
   safe = text;
   if (codePage != 932 && codePage != 936 && codePage != 949 && codePage != 950 && codePage != 874)
     return misread;
+  // Each character's bytes: from one conversion of the whole text, walked
+  // character by character, where every character has bytes of its own (no
+  // "?"); else from converting each character alone.
+  std::string all;
+  SCodePageReplacements replaced;
+  const bool whole = ConvertText(text, codePage, all, &replaced) == ECodePageConversion::Converted &&
+                     replaced.Count == 0;
+  size_t at = 0;
   safe.clear();
-  std::string bytes;
+  std::string alone;
   for (size_t i = 0; i < text.size();) {
     const size_t units = CharacterUnits(text, i);
-    // ASCII reads as itself; each other character is converted alone.
-    bool misreads = false;
-    if (text[i] >= 0x80) {
-      SCodePageReplacements replaced;
-      misreads = (codePage == 932 && std::find(std::begin(kMisreadIn932), std::end(kMisreadIn932), text[i]) !=
-                                         std::end(kMisreadIn932)) ||
-                 (ConvertText(text.substr(i, units), codePage, bytes, &replaced) == ECodePageConversion::Converted &&
-                  replaced.Count == 0 && !bytes.empty() && BytesBeyondRegisteredSet(codePage, bytes));
+    std::string_view bytes;
+    if (whole && at < all.size()) {
+      const size_t length = CharacterLength(codePage, reinterpret_cast<const uint8_t*>(all.data()) + at,
+                                            all.size() - at);
+      bytes = std::string_view(all).substr(at, length);
+      at += length;
+    } else if (text[i] >= 0x80) {
+      SCodePageReplacements one;
+      if (ConvertText(text.substr(i, units), codePage, alone, &one) == ECodePageConversion::Converted &&
+          one.Count == 0)
+        bytes = alone;
     }
+    // ASCII reads as itself.
+    const bool misreads =
+        text[i] >= 0x80 &&
+        ((codePage == 932 && std::find(std::begin(kMisreadIn932), std::end(kMisreadIn932), text[i]) !=
+                                 std::end(kMisreadIn932)) ||
+         (!bytes.empty() && BytesBeyondRegisteredSet(codePage, bytes)));
     if (misreads) {
       CountReplacement(text, i, &misread);
       safe += u'?';

@@ -44,13 +44,7 @@ void TQRPattern::GetQRDimension(int version, int& moduleCount, int& functionModu
 }
 
 int TQRPattern::GetStrLenBits(int mode, int version) {
-  const int range = version <= 9 ? 0 : version <= 26 ? 1 : 2;
-  switch (mode) {
-    case 2: return kCountBitsAlphanumeric[range];
-    case 3: return kCountBitsByte[range];
-    case 4: return kCountBitsKanji[range];
-    default: return kCountBitsNumeric[range];
-  }
+  return CountFieldBits(mode, VersionGroup(version));
 }
 
 int TQRPattern::StreamBits(int version) {
@@ -68,26 +62,25 @@ void TQRPattern::RequiredQRDimension() {
 
   Version = 0;
   if (ECLevel < 1 || ECLevel > 4) return;  // no row of the tables to search
+  const int eci = EciDesignator >= 0 ? kEciHeaderBits : 0;
   for (int v = 1; v <= kMaxVersion; ++v) {
-    GetQRDimension(v, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
-                   RemainderBits);
-    const int available = Codewords - ECCodewords[v - 1][ECLevel - 1];
-    if (UseOptimal) {
-      // A group whose largest version cannot hold even the cheapest
-      // characters is skipped without its optimum being computed.
+    // Entering a group of versions: one whose largest version cannot hold
+    // even the cheapest characters is skipped without its optimum being
+    // computed.
+    if (UseOptimal && (v == 1 || VersionGroup(v - 1) != VersionGroup(v))) {
       const int last = kGroupLastVersion[VersionGroup(v)];
-      int f, i, d, lastCodewords, r, lastModules;
-      GetQRDimension(last, lastModules, f, i, d, lastCodewords, r);
-      const int lastAvailable = lastCodewords - ECCodewords[last - 1][ECLevel - 1];
-      const int eci = EciDesignator >= 0 ? kEciHeaderBits : 0;
-      if (eci + Segmenter.LowerBoundBits(VersionGroup(v)) > 8 * lastAvailable) {
+      int n, f, i, d, lastCodewords, r;
+      GetQRDimension(last, n, f, i, d, lastCodewords, r);
+      if (eci + Segmenter.LowerBoundBits(VersionGroup(v)) > 8 * (lastCodewords - ECCodewords[last - 1][ECLevel - 1])) {
         v = last;
         continue;
       }
     }
+    GetQRDimension(v, ModuleCount, FunctionModules, InfoModules, DataModules, Codewords,
+                   RemainderBits);
     const int bits = StreamBits(v);
     DataBits = bits;
-    if (available >= (bits + 7) / 8) {
+    if (Codewords - ECCodewords[v - 1][ECLevel - 1] >= (bits + 7) / 8) {
       Version = v;
       return;
     }

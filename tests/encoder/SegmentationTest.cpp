@@ -423,8 +423,9 @@ TEST(CodePage, MisreadCharactersAgainstADecoder) {
       if (!readRight && range.CodePage != 936) {
         EXPECT_TRUE(flagged) << "zxing-cpp misreads it, and it is not counted as missing";
       } else if (flagged) {
-        EXPECT_TRUE(range.CodePage != 932 || c == 0xFF0D || static_cast<uint8_t>(bytes[0]) == 0x87 ||
-                    range.CodePage == 949 || range.CodePage == 950 || range.CodePage == 874 || range.CodePage == 936)
+        // Beyond-set bytes of 949, 950, 874 and 936 are read with the Windows
+        // tables by zxing-cpp; in 932 only these two are counted for zbarimg.
+        EXPECT_TRUE(range.CodePage != 932 || c == 0xFF0D || static_cast<uint8_t>(bytes[0]) == 0x87)
             << "counted as missing, and no reader is known to misread it";
       }
     }

@@ -1278,7 +1278,14 @@ TEST_F(Cli, ScaleCheckedAgainstEachSymbol) {
 TEST_F(Cli, EmptyTextOnlyWhenAskedFor) {
   SRun run = Run({"--allow-empty", "-t", "matrix", ""});
   ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out, std::string(0, ' ') + run.Out.substr(0, 22 * 21));
+  // A version 1 symbol of the one empty numeric segment, as the encoder
+  // builds it here.
+  TQRPattern empty;
+  empty.SetCodePage(kCodePageUtf8);
+  empty.SetSegmentation(ESegmentation::Optimal);
+  empty.SetEciMode(EEciMode::Auto);
+  ASSERT_EQ(empty.CreateQRPattern(u"", 0, 0, 2), QRResultOK);
+  EXPECT_EQ(run.Out, SymbolMatrixText(empty));
   EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 21);
   run = Run({"--batch", "-", "-o", Path("e-%n.svg").toStdString()}, WithInput("a\n\nb\n"));
   EXPECT_EQ(run.Status, 0) << run.Err;
