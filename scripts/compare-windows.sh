@@ -68,8 +68,9 @@ while IFS=$'\t' read -r cp level text; do
   for type in png bmp svg; do
     "$linux" --codepage "$cp" -l "$level" -t "$type" -o "$work/linux.$type" -- "$text"
     # Text on standard input, image through standard output (binary mode).
-    printf '%s\r\n' "$text" | win --codepage "$cp" -l "$level" -t "$type" > "$work/win-stdout.$type" ||
-      fail "text $count $type: squarewise-cli.exe failed (stdin to stdout)"
+    printf '%s\r\n' "$text" | win --codepage "$cp" -l "$level" -t "$type" > "$work/win-stdout.$type" \
+      2> "$work/win-stderr" ||
+      fail "text $count $type: squarewise-cli.exe failed (stdin to stdout, status $?): $(tail -c 2000 "$work/win-stderr")"
     cmp -s "$work/linux.$type" "$work/win-stdout.$type" ||
       fail "text $count ($text) $type: standard output of the Windows build differs from the Linux file"
   done
