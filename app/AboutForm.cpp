@@ -12,12 +12,7 @@
 const QString TForm5::kRightsNotice =
     QStringLiteral("\u00A9 2026 the Squarewise developers.\nAll rights reserved.");
 
-TForm5::TForm5(TForm1* owner) : QDialog(owner) {
-  setObjectName(QStringLiteral("Form5"));
-  setWindowTitle(QStringLiteral("About Squarewise"));
-  QFont formFont = font();
-  formFont.setPixelSize(11);
-  setFont(formFont);
+TForm5::TForm5(TForm1* owner) : TDialogForm(owner, "Form5", QStringLiteral("About Squarewise")) {
   setFixedSize(362, 200);
 
   Image1 = new QLabel(this);
@@ -28,7 +23,7 @@ TForm5::TForm5(TForm1* owner) : QDialog(owner) {
   Label1 = new QLabel(QStringLiteral("Squarewise"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(160, 8, 201, 25);
-  QFont titleFont = formFont;
+  QFont titleFont = font();
   titleFont.setPixelSize(21);
   Label1->setFont(titleFont);
 
@@ -50,15 +45,6 @@ TForm5::TForm5(TForm1* owner) : QDialog(owner) {
   Button1->setGeometry(120, 152, 121, 33);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-}
-
-void TForm5::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Filled once, when the dialog is opened: a later show (a restore after
-  // minimising) keeps what the user has typed.
-  if (Filled) return;
-  Filled = true;
-  FormShow();
 }
 
 void TForm5::FormShow() {

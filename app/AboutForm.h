@@ -2,13 +2,13 @@
 // program version and rights notice.
 #pragma once
 
-#include <QDialog>
+#include "DialogForm.h"
 
 class QLabel;
 class QPushButton;
 class TForm1;
 
-class TForm5 : public QDialog {
+class TForm5 : public TDialogForm {
   Q_OBJECT
 public:
   explicit TForm5(TForm1* owner);
@@ -23,15 +23,9 @@ public:
   static const QString kRightsNotice;
 
 public slots:
-  void FormShow();
+  void FormShow() override;
   void Button1Click();
 
   // Sizes the labels to their texts and the window to the labels.
   void LayOutTexts();
-
-protected:
-  void showEvent(QShowEvent* event) override;
-
-private:
-  bool Filled = false;  // FormShow has run
 };

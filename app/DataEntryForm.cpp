@@ -29,12 +29,9 @@ constexpr int kEncodingColumnWidth = 273;
 constexpr int kWidth = kEncodingColumnLeft + kEncodingColumnWidth + 24;
 }  // namespace
 
-TForm2::TForm2(TForm1* owner) : QDialog(owner), Owner(owner) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Configuration"));
-  QFont formFont = font();
-  formFont.setPixelSize(11);
-  setFont(formFont);
+TForm2::TForm2(TForm1* owner, SSymbolSettings values)
+    : TDialogForm(owner, "Form2", QStringLiteral("Configuration")), Values(std::move(values)),
+      Owner(owner) {
   setFixedSize(kWidth, 198);
   createControls();
   createEncodingControls();
@@ -163,24 +160,17 @@ TForm2::EReplacementAnswer TForm2::AskAboutReplacements(QWidget* parent, int cou
   return EReplacementAnswer::Cancel;
 }
 
-void TForm2::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Filled once, when the dialog is opened: a later show (a restore after
-  // minimising) keeps what the user has typed.
-  if (Filled) return;
-  Filled = true;
-  FormShow();
-}
+TForm2::~TForm2() = default;
 
 void TForm2::FormShow() {
-  LabeledEdit1->setText(Owner->Data);
-  const bool listed = Owner->QRVersion >= 0 && Owner->QRVersion <= 40;
-  ComboBox1->setCurrentIndex(listed ? Owner->QRVersion : -1);
+  LabeledEdit1->setText(Values.Data);
+  const bool listed = Values.QRVersion >= 0 && Values.QRVersion <= 40;
+  ComboBox1->setCurrentIndex(listed ? Values.QRVersion : -1);
   QRadioButton* levels[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
-  if (Owner->ECQuality >= 1 && Owner->ECQuality <= 4) levels[Owner->ECQuality - 1]->setChecked(true);
-  LabeledEdit2->setText(QString::number(Owner->Multiplier));
-  ComboBox2->setCurrentIndex(Owner->Utf8WithEci ? kUtf8WithEciItem : kSystemCodePageItem);
-  CheckBox1->setChecked(Owner->MixedModes);
+  if (Values.ECQuality >= 1 && Values.ECQuality <= 4) levels[Values.ECQuality - 1]->setChecked(true);
+  LabeledEdit2->setText(QString::number(Values.Multiplier));
+  ComboBox2->setCurrentIndex(Values.Utf8WithEci ? kUtf8WithEciItem : kSystemCodePageItem);
+  CheckBox1->setChecked(Values.MixedModes);
   LabeledEdit1->setFocus();
 }
 
@@ -189,9 +179,9 @@ void TForm2::LabeledEdit1Change() { Button1->setEnabled(!LabeledEdit1->text().is
 void TForm2::LabeledEdit2Change() { Button1->setEnabled(!LabeledEdit2->text().isEmpty()); }
 
 void TForm2::Button1Click() {
-  // The entries are checked and encoded before anything is written back: a
-  // refused OK leaves the main window's text, version, level, multiplier and
-  // symbol as they were, so that Cancel after it cancels everything.
+  // The entries are checked and encoded before anything is given back: a
+  // refused OK leaves Values and the main window's symbol as they were, so
+  // that Cancel after it cancels everything.
   const QString data = LabeledEdit1->text();
   const int version = ComboBox1->currentIndex();  // -1 without a selection: automatic
   const int level = RadioButton1->isChecked()   ? 1
@@ -258,13 +248,13 @@ void TForm2::Button1Click() {
       return;
     }
   }
-  Owner->Data = data;
-  Owner->QRVersion = version;
-  Owner->ECQuality = level;
-  Owner->Multiplier = multiplier;
-  Owner->Utf8WithEci = utf8WithEci;
-  Owner->MixedModes = mixedModes;
-  Owner->QRPattern = std::move(candidate);
+  Values.Data = data;
+  Values.QRVersion = version;
+  Values.ECQuality = level;
+  Values.Multiplier = multiplier;
+  Values.Utf8WithEci = utf8WithEci;
+  Values.MixedModes = mixedModes;
+  Symbol = std::move(candidate);
   accept();
 }
 

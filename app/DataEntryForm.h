@@ -1,10 +1,14 @@
-// TForm2, "Configuration": the data entry dialog. Shows the main window's
-// text, version, level, multiplier and encoding choices; OK writes them back
-// and encodes at once, staying open with a message when the text does not
-// fit, and asking first when characters would go into the symbol as "?".
+// TForm2, "Configuration": the data entry dialog. Shows the text, version,
+// level, multiplier and encoding choices it is given; OK encodes at once and
+// closes with the new values and their symbol, or stays open with a message
+// when the text does not fit, asking first when characters would go into
+// the symbol as "?".
 #pragma once
 
-#include <QDialog>
+#include <memory>
+
+#include "DialogForm.h"
+#include "SettingsFile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,12 +18,20 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TForm1;
+class TQRPattern;
 
-class TForm2 : public QDialog {
+class TForm2 : public TDialogForm {
   Q_OBJECT
 public:
-  // owner: the main window whose members the dialog reads and writes.
-  explicit TForm2(TForm1* owner);
+  // owner: the main window, whose encoders the dialog makes (NewEncoder);
+  // values: what the dialog shows.
+  TForm2(TForm1* owner, SSymbolSettings values);
+  ~TForm2() override;
+
+  // The values shown; after OK, the values accepted, and Symbol their
+  // symbol, for the main window to take.
+  SSymbolSettings Values;
+  std::unique_ptr<TQRPattern> Symbol;
 
   QLineEdit* LabeledEdit1 = nullptr;  // the text
   QGroupBox* GroupBox1 = nullptr;
@@ -55,17 +67,11 @@ public:
   static QString MultiplierRefusal(const QString& typed);
 
 public slots:
-  void FormShow();
+  void FormShow() override;
   void LabeledEdit1Change();
   void LabeledEdit2Change();
   void Button1Click();
   void Button2Click();
-
-protected:
-  void showEvent(QShowEvent* event) override;
-
-private:
-  bool Filled = false;  // FormShow has run
 
 private:
   void createControls();

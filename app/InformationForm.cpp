@@ -3,16 +3,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "MainForm.h"
 #include "QRPattern.h"
 #include "SymbolRender.h"
 
-TForm6::TForm6(TForm1* owner) : QDialog(owner), Owner(owner) {
-  setObjectName(QStringLiteral("Form6"));
-  setWindowTitle(QStringLiteral("QR-code information"));
-  QFont formFont = font();
-  formFont.setPixelSize(11);
-  setFont(formFont);
+TForm6::TForm6(QWidget* owner, const TQRPattern* symbol)
+    : TDialogForm(owner, "Form6", QStringLiteral("QR-code information")), Symbol(symbol) {
   setFixedSize(409, 226);
 
   Memo1 = new QPlainTextEdit(this);
@@ -38,18 +33,8 @@ TForm6::TForm6(TForm1* owner) : QDialog(owner), Owner(owner) {
   connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
 }
 
-void TForm6::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Filled once, when the dialog is opened: a later show (a restore after
-  // minimising) keeps what the user has typed.
-  if (Filled) return;
-  Filled = true;
-  FormShow();
-}
-
 void TForm6::FormShow() {
-  if (Owner->QRPattern)
-    Memo1->setPlainText(InformationLines(*Owner->QRPattern).join(u'\n'));
+  if (Symbol) Memo1->setPlainText(InformationLines(*Symbol).join(u'\n'));
   Button1->setFocus();
 }
 

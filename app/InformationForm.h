@@ -2,30 +2,26 @@
 // the penalty score of each mask and the mask chosen.
 #pragma once
 
-#include <QDialog>
+#include "DialogForm.h"
 
 class QPlainTextEdit;
 class QPushButton;
-class TForm1;
+class TQRPattern;
 
-class TForm6 : public QDialog {
+class TForm6 : public TDialogForm {
   Q_OBJECT
 public:
-  explicit TForm6(TForm1* owner);
+  // symbol: the main window's encoder, read when the window is shown (none
+  // when null).
+  TForm6(QWidget* owner, const TQRPattern* symbol);
 
   QPlainTextEdit* Memo1 = nullptr;
   QPushButton* Button1 = nullptr;  // "Close"
 
 public slots:
-  void FormShow();
+  void FormShow() override;
   void Button1Click();
 
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
-  bool Filled = false;  // FormShow has run
-
-private:
-  TForm1* Owner;
+  const TQRPattern* Symbol;
 };

@@ -29,6 +29,7 @@
 
 #include "AboutForm.h"
 #include "DataEntryForm.h"
+#include "DialogForm.h"
 #include "InformationForm.h"
 #include "ManualForm.h"
 #include "PrintForm.h"
@@ -65,15 +66,13 @@ constexpr int kClientWidth = 542;   // scroll box and status bar, without the me
 constexpr int kClientHeight = 377;
 }  // namespace
 
-// Runs a dialog of class T modally for one use: made over the main window,
-// known through its global pointer while it runs, then released and the
-// pointer cleared.
-template <class T>
-void TForm1::RunDialog(T*& global) {
-  std::unique_ptr<T> dialog = std::make_unique<T>(this);
+template <class T, class... Args>
+std::unique_ptr<T> TForm1::RunDialog(T*& global, Args&&... args) {
+  std::unique_ptr<T> dialog = std::make_unique<T>(this, std::forward<Args>(args)...);
   global = dialog.get();
   dialog->exec();
   global = nullptr;
+  return dialog;
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
@@ -84,9 +83,7 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
-  QFont formFont = font();
-  formFont.setPixelSize(11);
-  setFont(formFont);
+  SetFormFont(*this);
 
   createActions();
   createMenus();
@@ -209,7 +206,7 @@ QString TForm1::SettingsFilePath() const {
 }
 
 std::unique_ptr<TQRPattern> TForm1::NewEncoder() const {
-  return NewEncoder(Utf8WithEci, MixedModes);
+  return NewEncoder(Settings.Utf8WithEci, Settings.MixedModes);
 }
 
 std::unique_ptr<TQRPattern> TForm1::NewEncoder(bool utf8WithEci, bool mixedModes) const {
@@ -300,7 +297,7 @@ void TForm1::FormShow() {
   if (!DocumentsFolder.isEmpty())
     QDir().mkpath(DocumentsFolder + QStringLiteral("/Squarewise"));  // reported at close if it fails
 
-  ApplySettings(SSettings{});
+  Settings = SSettings();
 
   const QString path = SettingsFilePath();
   if (!path.isEmpty() && QFileInfo::exists(path)) loadfile(path);
@@ -313,17 +310,19 @@ void TForm1::FormShow() {
   // so that the window never starts with a symbol that is not complete:
   // the version first, then the text and level.
   const SSettings defaults;
-  if (QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality) != QRResultOK) {
-    QRVersion = defaults.QRVersion;
-    if (QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality) != QRResultOK) {
-      Data = defaults.Data;
-      ECQuality = defaults.ECQuality;
-      QRPattern->CreateQRPattern(Data.toStdU16String(), 0, QRVersion, ECQuality);
+  SSettings& s = Settings;
+  if (QRPattern->CreateQRPattern(s.Data.toStdU16String(), 0, s.QRVersion, s.ECQuality) != QRResultOK) {
+    s.QRVersion = defaults.QRVersion;
+    if (QRPattern->CreateQRPattern(s.Data.toStdU16String(), 0, s.QRVersion, s.ECQuality) !=
+        QRResultOK) {
+      s.Data = defaults.Data;
+      s.ECQuality = defaults.ECQuality;
+      QRPattern->CreateQRPattern(s.Data.toStdU16String(), 0, s.QRVersion, s.ECQuality);
     }
   }
   int mode = 0, version = 0, moduleCount = 0;
   QRPattern->GetQRModeSize(mode, version, moduleCount);
-  if (!SymbolSideDrawable(moduleCount, Multiplier)) Multiplier = defaults.Multiplier;
+  if (!SymbolSideDrawable(moduleCount, s.Multiplier)) s.Multiplier = defaults.Multiplier;
   RefreshSymbol();
 }
 
@@ -338,7 +337,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::loadfile(const QString& path) {
-  SSettings settings = CurrentSettings();
+  SSettings settings = Settings;
   QString error;
   bool refused = false;
   if (!ReadSettingsFile(path, settings, &error, &refused)) {
@@ -346,7 +345,7 @@ void TForm1::loadfile(const QString& path) {
     ShowMessage(this, error + QStringLiteral(" The default settings are used."));
     return;
   }
-  ApplySettings(settings);
+  Settings = settings;
 }
 
 bool TForm1::SaveSettingsQuietly() {
@@ -354,7 +353,7 @@ bool TForm1::SaveSettingsQuietly() {
   const QString path = SettingsFilePath();
   if (path.isEmpty() || !RefusedSettingsFile.isEmpty()) return false;
   QString error;
-  if (WriteSettingsFile(path, CurrentSettings(), VersionInfo(), &error)) return true;
+  if (WriteSettingsFile(path, Settings, VersionInfo(), &error)) return true;
   std::fprintf(stderr, "squarewise: %s\n", qPrintable(error));
   return false;
 }
@@ -378,27 +377,9 @@ bool TForm1::OverwriteRefusedSettings(const QString& path) {
   return box.exec() == QMessageBox::Yes;
 }
 
-SSettings TForm1::CurrentSettings() const {
-  return {QRVersion,  ECQuality, Data,      Multiplier,  MPI,
-          PrPosition, PrOffsetX, PrOffsetY, Utf8WithEci, MixedModes};
-}
-
-void TForm1::ApplySettings(const SSettings& settings) {
-  QRVersion = settings.QRVersion;
-  ECQuality = settings.ECQuality;
-  Data = settings.Data;
-  Multiplier = settings.Multiplier;
-  MPI = settings.MPI;
-  PrPosition = settings.PrPosition;
-  PrOffsetX = settings.PrOffsetX;
-  PrOffsetY = settings.PrOffsetY;
-  Utf8WithEci = settings.Utf8WithEci;
-  MixedModes = settings.MixedModes;
-}
-
 bool TForm1::savefile(const QString& path) {
   QString error;
-  if (WriteSettingsFile(path, CurrentSettings(), VersionInfo(), &error)) return true;
+  if (WriteSettingsFile(path, Settings, VersionInfo(), &error)) return true;
   ShowMessage(this, error);
   return false;
 }
@@ -409,8 +390,8 @@ void TForm1::RefreshSymbol() {
   QRPattern->GetQRModeSize(mode, version, moduleCount);
   // A multiplier too large to draw (only a settings file can bring one)
   // leaves the area empty instead of asking for an image beyond the limit.
-  const int side = SymbolSideDrawable(moduleCount, Multiplier)
-                       ? int(SymbolSide64(moduleCount, Multiplier))
+  const int side = SymbolSideDrawable(moduleCount, Settings.Multiplier)
+                       ? int(SymbolSide64(moduleCount, Settings.Multiplier))
                        : 0;
   PaintBox1->setFixedSize(side, side);
   const std::string modeName = SymbolModeName(mode);
@@ -433,8 +414,8 @@ void TForm1::PaintBox1Paint(QPainter& painter, const QRect& exposed) {
   if (!QRPattern) return;
   int mode = 0, version = 0, moduleCount = 0;
   QRPattern->GetQRModeSize(mode, version, moduleCount);
-  if (!SymbolSideDrawable(moduleCount, Multiplier)) return;
-  PaintSymbol(painter, *QRPattern, Multiplier, exposed);
+  if (!SymbolSideDrawable(moduleCount, Settings.Multiplier)) return;
+  PaintSymbol(painter, *QRPattern, Settings.Multiplier, exposed);
 }
 
 void TForm1::BringToFront() {
@@ -456,10 +437,10 @@ bool TForm1::SymbolImageAvailable(const QString& doing) {
   int mode = 0, version = 0, moduleCount = 0;
   QRPattern->GetQRModeSize(mode, version, moduleCount);
   const QString why =
-      Multiplier <= 0
-          ? QStringLiteral("at a multiplier of %1 the image has no pixels").arg(Multiplier)
+      Settings.Multiplier <= 0
+          ? QStringLiteral("at a multiplier of %1 the image has no pixels").arg(Settings.Multiplier)
           : QStringLiteral("at a multiplier of %1 the image would be larger than %2 pixels a side")
-                .arg(Multiplier)
+                .arg(Settings.Multiplier)
                 .arg(kMaxSymbolSide);
   ShowMessage(this, QStringLiteral("There is no image to %1: %2. Choose a multiplier from 1 to "
                                       "%3 with Configure > Set Data...")
@@ -472,7 +453,7 @@ void TForm1::Copy1Click() {
   if (!SymbolImageAvailable(QStringLiteral("copy"))) return;
   // The paint box was sized for this symbol and multiplier, so the image
   // has its size.
-  const QImage image = RenderSymbolImage(*QRPattern, Multiplier);
+  const QImage image = RenderSymbolImage(*QRPattern, Settings.Multiplier);
   if (image.isNull()) {
     ShowMessage(this, QStringLiteral("lack of memory"));
     return;
@@ -516,7 +497,7 @@ QString TForm1::ExportFileName(const QString& path, const QString& nameFilter, b
 }
 
 double TForm1::ExportPixelsPerInch() const {
-  const double ppi = MPI * Multiplier;
+  const double ppi = Settings.MPI * Settings.Multiplier;
   return std::isfinite(ppi) && ppi > 0 ? ppi : 0.0;
 }
 
@@ -573,7 +554,7 @@ void TForm1::ExportFile1Click() {
 bool TForm1::ExportSymbol(const QString& path, const char* format) {
   if (!QRPattern) return false;
   QString error;
-  if (WriteSymbolImage(*QRPattern, Multiplier, path, format, &error, ExportPixelsPerInch()))
+  if (WriteSymbolImage(*QRPattern, Settings.Multiplier, path, format, &error, ExportPixelsPerInch()))
     return true;
   ShowMessage(this, error);
   return false;
@@ -593,22 +574,31 @@ void TForm1::PageSetup1Click() {
   dialog.exec();
 }
 
-void TForm1::Print1Click() { RunDialog(Form3); }
+void TForm1::Print1Click() {
+  // The dialog closes accepted only once a job with its values completed.
+  const std::unique_ptr<TForm3> dialog = RunDialog(Form3, Settings.Print());
+  if (dialog->result() == QDialog::Accepted) Settings.Print() = dialog->Values;
+}
 
 void TForm1::PrintPreview1Click() {
   // The settings are those Print starts from; printing from the preview
   // leaves them as they are.
-  RunPrintPreview(*this, this, SPrintEntries{MPI, PrPosition, PrOffsetX, PrOffsetY});
+  RunPrintPreview(*this, this, Settings.Print());
 }
 
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::SetData1Click() {
-  RunDialog(Form2);
+  // OK closes the dialog only with values whose symbol it has built.
+  const std::unique_ptr<TForm2> dialog = RunDialog(Form2, Settings.Symbol());
+  if (dialog->result() == QDialog::Accepted && dialog->Symbol) {
+    Settings.Symbol() = dialog->Values;
+    QRPattern = std::move(dialog->Symbol);
+  }
   RefreshSymbol();
 }
 
-void TForm1::Information1Click() { RunDialog(Form6); }
+void TForm1::Information1Click() { RunDialog(Form6, QRPattern.get()); }
 
 void TForm1::Version1Click() { RunDialog(Form5); }
 

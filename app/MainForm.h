@@ -1,6 +1,7 @@
 // TForm1: the main window. It owns the encoder of the run, holds the user's
-// settings as plain members that the dialogs read and write through the
-// global Form1, draws the symbol with a status line and dispatches the menu.
+// settings as one SSettings, draws the symbol with a status line and
+// dispatches the menu. Each dialog gets its part of the settings by value
+// and gives back the new values on OK, which the main window keeps.
 #pragma once
 
 #include <memory>
@@ -45,26 +46,15 @@ public:
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // ---- Settings (written by the dialogs) ----------------------------------
+  // ---- Settings -----------------------------------------------------------
 
   QString DocumentsFolder;  // the user's Documents folder; empty when unknown
-  int QRVersion = 0;        // 0 automatic, 1..40 fixed
-  int ECQuality = 0;        // 1 L, 2 M, 3 Q, 4 H
-  QString Data;             // the text to encode
-  int Multiplier = 0;       // pixels per module on screen and in bitmaps
-  double MPI = 0.0;         // modules per inch when printing
-  int PrPosition = 0;       // print anchor 0..8
-  double PrOffsetX = 0.0;   // print offset to the right, millimetres
-  double PrOffsetY = 0.0;   // print offset downward, millimetres
+  // The text, version, level, multiplier, encoding choices and print
+  // settings, carried between runs by the settings file. The encoding
+  // choices (Utf8WithEci, MixedModes) are followed by every encoder the
+  // window makes; both off build the symbol of one mode without ECI.
+  SSettings Settings;
   std::unique_ptr<TQRPattern> QRPattern;  // created by FormShow, destroyed by FormClose
-
-  // The data entry dialog's encoding choices, saved with the settings:
-  // the text in UTF-8 with an ECI designator where a reader needs one, in
-  // place of the system's code page; the smallest symbol, of segments in
-  // mixed modes, in place of one mode for the whole text. Both off by
-  // default, which builds the symbol of one mode without ECI.
-  bool Utf8WithEci = false;
-  bool MixedModes = false;
 
   // The 8-bit code page of the system's choice, given to every encoder the
   // window makes; 0 keeps the system's. Tests set it so that no result
@@ -94,11 +84,11 @@ public:
 
   // <Documents>/Squarewise/config.txt, or empty when Documents is unknown.
   QString SettingsFilePath() const;
-  // A new encoder following the encoding choices Utf8WithEci and
-  // MixedModes, as every encoder of the window is made.
+  // A new encoder following the encoding choices of Settings, as every
+  // encoder of the window is made.
   std::unique_ptr<TQRPattern> NewEncoder() const;
   // The same for the choices given (the data entry dialog's, before OK
-  // writes them back): code page 65001 with ECI auto, or SystemChoiceCodePage
+  // gives them back): code page 65001 with ECI auto, or SystemChoiceCodePage
   // without ECI; the optimal segmentation, or one mode.
   std::unique_ptr<TQRPattern> NewEncoder(bool utf8WithEci, bool mixedModes) const;
   // The code page of the "System code page" choice: CodePage, or the
@@ -129,7 +119,8 @@ public:
   // of another extension ("code.jpg.png"), where appended is set so that
   // the user is asked first.
   static QString ExportFileName(const QString& path, const QString& nameFilter, bool& appended);
-  // Pixels per inch recorded in exported files: MPI x Multiplier, so that a
+  // Pixels per inch recorded in exported files: MPI x Multiplier of the
+  // settings, so that a
   // file placed in a document at its recorded size prints as large as
   // Print prints the symbol; 0 (none recorded) when MPI is not above 0.
   double ExportPixelsPerInch() const;
@@ -139,8 +130,8 @@ public:
   // in a message box naming the file and the reason. True when written.
   bool ExportSymbol(const QString& path, const char* format);
 
-  // Reads the settings file at path into the members; a file that cannot be
-  // opened is reported in a message box and the members stay.
+  // Reads the settings file at path into Settings; a file that cannot be
+  // opened is reported in a message box and Settings stays.
   void loadfile(const QString& path);
   // At close: true when the settings file may be written. A file refused at
   // start for its size or kind (RefusedSettingsFile) is replaced only when
@@ -149,8 +140,8 @@ public:
   // The message of a settings file refused at start for its size or kind;
   // empty when the file was read, missing, or unreadable for another reason.
   QString RefusedSettingsFile;
-  // Writes the members to path atomically; a failure is reported in a
-  // message box naming the path and the reason. True when written.
+  // Writes Settings to path atomically; a failure is reported in a message
+  // box naming the path and the reason. True when written.
   bool savefile(const QString& path);
   // Writes the settings as a close does, without a message box or a
   // question: a failure is told on the standard error, and a file refused
@@ -160,10 +151,6 @@ public:
   // The program ends on a signal (SIGTERM, SIGHUP, SIGINT): the settings
   // are saved quietly and FormClose does nothing more.
   void EndSession();
-  // The eight settings members to and from the settings file's record.
-  SSettings CurrentSettings() const;
-  void ApplySettings(const SSettings& settings);
-
   // Sizes PaintBox1 for the current symbol and multiplier, writes the status
   // text and repaints. Called after every encoding and multiplier change.
   void RefreshSymbol();
@@ -198,8 +185,11 @@ private:
   void createMenus();
   void createStatusBar();
   void createSymbolArea();
-  template <class T>
-  void RunDialog(T*& global);
+  // Runs a dialog of class T, made with this window and args, modally for
+  // one use, known through global while it runs; returns it closed, for
+  // the caller to take its result.
+  template <class T, class... Args>
+  std::unique_ptr<T> RunDialog(T*& global, Args&&... args);
   // True when the paint box holds an image to copy or export; otherwise
   // tells the user why not (doing: "copy", "export").
   bool SymbolImageAvailable(const QString& doing);

@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QHideEvent>
 #include <QPlainTextEdit>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -12,16 +11,12 @@ namespace {
 constexpr int kOuterWidth = 540;  // frame included, set at every show
 }
 
-TForm4::TForm4(QWidget* owner) : QDialog(owner) {
-  setObjectName(QStringLiteral("Form4"));
-  setWindowTitle(QStringLiteral("Manual"));
+TForm4::TForm4(QWidget* owner)
+    : TDialogForm(owner, "Form4", QStringLiteral("Manual"), EFill::AtEveryShow) {
   // Sizeable, only a close box in the title bar, above other windows.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setModal(false);
-  QFont formFont = font();
-  formFont.setPixelSize(11);
-  setFont(formFont);
   resize(1003, 396);
 
   Memo1 = new QPlainTextEdit(this);
@@ -34,22 +29,15 @@ TForm4::TForm4(QWidget* owner) : QDialog(owner) {
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
   // Tab stops every eight average characters, as in a plain text control.
-  Memo1->setTabStopDistance(QFontMetricsF(formFont).averageCharWidth() * 8);
+  Memo1->setTabStopDistance(QFontMetricsF(font()).averageCharWidth() * 8);
   Memo1->setPlainText(ManualLines().join(u'\n'));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Memo1);
 }
 
-void TForm4::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Only a show by the program sets the width; the window system's show
-  // after a restore from minimised keeps the width the user gave it.
-  if (!event->spontaneous()) FormShow();
-}
-
 void TForm4::hideEvent(QHideEvent* event) {
-  QDialog::hideEvent(event);
+  TDialogForm::hideEvent(event);
   if (!event->spontaneous()) WidthPending = false;
 }
 
@@ -91,7 +79,7 @@ void TForm4::CentreOnOwner() {
 }
 
 bool TForm4::event(QEvent* event) {
-  const bool handled = QDialog::event(event);
+  const bool handled = TDialogForm::event(event);
   if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
       event->type() == QEvent::Expose)
     ApplyFrameWidth();

@@ -2,12 +2,13 @@
 // Its close box only hides it; the main window destroys it when it closes.
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
+
+#include "DialogForm.h"
 
 class QPlainTextEdit;
 
-class TForm4 : public QDialog {
+class TForm4 : public TDialogForm {
   Q_OBJECT
 public:
   explicit TForm4(QWidget* owner);
@@ -18,11 +19,10 @@ public:
   static QStringList ManualLines();
 
 public slots:
-  void FormShow();
+  void FormShow() override;
 
 protected:
   bool event(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
 private:

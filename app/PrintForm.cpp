@@ -36,12 +36,8 @@ private:
 
 }  // namespace
 
-TForm3::TForm3(TForm1* owner) : QDialog(owner), Owner(owner) {
-  setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral("Print"));
-  QFont formFont = font();
-  formFont.setPixelSize(11);
-  setFont(formFont);
+TForm3::TForm3(TForm1* owner, SPrintSettings values)
+    : TDialogForm(owner, "Form3", QStringLiteral("Print")), Values(values), Owner(owner) {
   setFixedSize(430, 213);
   createControls();
 }
@@ -136,25 +132,16 @@ void TForm3::createControls() {
   connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
 }
 
-void TForm3::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Filled once, when the dialog is opened: a later show (a restore after
-  // minimising) keeps what the user has typed.
-  if (Filled) return;
-  Filled = true;
-  FormShow();
-}
-
 void TForm3::FormShow() {
   // A stored position outside 0..8 checks no button here (the centre stays
   // checked as laid out) but is kept as the selection.
-  if (Owner->PrPosition >= 0 && Owner->PrPosition < kPrintPositions)
-    RadioButton[Owner->PrPosition]->setChecked(true);
-  SelectedPosition = Owner->PrPosition;
+  if (Values.PrPosition >= 0 && Values.PrPosition < kPrintPositions)
+    RadioButton[Values.PrPosition]->setChecked(true);
+  SelectedPosition = Values.PrPosition;
   FollowPosition();
-  LabeledEdit1->setText(FormatUserNumber(Owner->MPI));
-  LabeledEdit2->setText(FormatUserNumber(Owner->PrOffsetX));
-  LabeledEdit3->setText(FormatUserNumber(Owner->PrOffsetY));
+  LabeledEdit1->setText(FormatUserNumber(Values.MPI));
+  LabeledEdit2->setText(FormatUserNumber(Values.PrOffsetX));
+  LabeledEdit3->setText(FormatUserNumber(Values.PrOffsetY));
   LabeledEdit1->setFocus();
 }
 
@@ -170,27 +157,24 @@ void TForm3::FollowPosition() {
     if (button->isChecked()) Label2->setBuddy(button);
 }
 
-bool TForm3::ReadEntries(SPrintEntries& entries) {
-  if (!ParseUserNumber(LabeledEdit1->text(), entries.Density) ||
-      !ParseUserNumber(LabeledEdit2->text(), entries.OffsetX) ||
-      !ParseUserNumber(LabeledEdit3->text(), entries.OffsetY)) {
+bool TForm3::ReadEntries(SPrintSettings& entries) {
+  if (!ParseUserNumber(LabeledEdit1->text(), entries.MPI) ||
+      !ParseUserNumber(LabeledEdit2->text(), entries.PrOffsetX) ||
+      !ParseUserNumber(LabeledEdit3->text(), entries.PrOffsetY)) {
     ShowMessage(this, kNotANumberMessage);
     return false;
   }
-  entries.Position = SelectedPosition;
+  entries.PrPosition = SelectedPosition;
   return true;
 }
 
-void TForm3::JobCompleted(const SPrintEntries& entries) {
-  Owner->PrPosition = entries.Position;
-  Owner->MPI = entries.Density;
-  Owner->PrOffsetX = entries.OffsetX;
-  Owner->PrOffsetY = entries.OffsetY;
+void TForm3::JobCompleted(const SPrintSettings& entries) {
+  Values = entries;
   accept();
 }
 
 void TForm3::Button1Click() {
-  SPrintEntries entries;
+  SPrintSettings entries = Values;
   if (!ReadEntries(entries)) return;
   QPrinter& printer = Owner->Printer();
   SPrintLayout layout;
@@ -220,10 +204,10 @@ void TForm3::Button1Click() {
 }
 
 void TForm3::Button3Click() {
-  SPrintEntries entries;
+  SPrintSettings entries = Values;
   if (!ReadEntries(entries)) return;
-  // The main window's members change only when a job printed from the
-  // preview completes, as after Print.
+  // The values change only when a job printed from the preview completes,
+  // as after Print.
   if (RunPrintPreview(*Owner, this, entries)) JobCompleted(entries);
 }
 

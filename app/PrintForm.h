@@ -1,10 +1,11 @@
-// TForm3, "Print": the print dialog. Shows the main window's module
-// density, anchor position and offsets; "Print" prints one page on the main
-// window's printer and writes the values back only once the job is done;
+// TForm3, "Print": the print dialog. Shows the module density, anchor
+// position and offsets it is given; "Print" prints one page on the main
+// window's printer and closes with the values only once the job is done;
 // "Preview..." shows that page first.
 #pragma once
 
-#include <QDialog>
+#include "DialogForm.h"
+#include "SettingsFile.h"
 
 class QFrame;
 class QLabel;
@@ -12,16 +13,20 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TForm1;
-struct SPrintEntries;
 
-class TForm3 : public QDialog {
+class TForm3 : public TDialogForm {
   Q_OBJECT
 public:
-  // owner: the main window whose members and printer the dialog uses.
-  explicit TForm3(TForm1* owner);
+  // owner: the main window, whose symbol and printer the dialog uses;
+  // values: what the dialog shows.
+  TForm3(TForm1* owner, SPrintSettings values);
+
+  // The values shown; after a completed job, the values it printed with,
+  // for the main window to keep.
+  SPrintSettings Values;
 
   // The anchor chosen in the dialog: the tag of the position button clicked
-  // last, else the main window's PrPosition as it was (even outside 0..8).
+  // last, else the PrPosition given (even outside 0..8).
   int SelectedPosition = 0;
 
   QLineEdit* LabeledEdit1 = nullptr;  // "Module/inch :", modules per inch
@@ -43,25 +48,18 @@ public:
   static const QString kNotANumberMessage;
 
 public slots:
-  void FormShow();
+  void FormShow() override;
   void RadioButton1Click(QRadioButton* sender);
   void Button1Click();
   void Button2Click();
   void Button3Click();
 
-protected:
-  void showEvent(QShowEvent* event) override;
-
-private:
-  bool Filled = false;  // FormShow has run
-
 private:
   // The three edits as numbers and the selected position; false, after
   // telling the user, when an edit does not hold a number.
-  bool ReadEntries(SPrintEntries& entries);
-  // Writes entries back to the main window after a completed job and
-  // closes the dialog.
-  void JobCompleted(const SPrintEntries& entries);
+  bool ReadEntries(SPrintSettings& entries);
+  // Keeps entries as Values after a completed job and closes the dialog.
+  void JobCompleted(const SPrintSettings& entries);
   // Makes the checked position button the buddy of "Print position".
   void FollowPosition();
   void createControls();

@@ -101,10 +101,10 @@ SPrintRequest PrintRequestFor(const QPrinter& printer, const TQRPattern* pattern
   request.PageWidth = printer.width();  // the printable rectangle, in dots
   request.PageHeight = printer.height();
   request.ModuleCount = moduleCount;
-  request.Density = entries.Density;
-  request.Position = entries.Position;
-  request.OffsetX = entries.OffsetX;
-  request.OffsetY = entries.OffsetY;
+  request.Density = entries.MPI;
+  request.Position = entries.PrPosition;
+  request.OffsetX = entries.PrOffsetX;
+  request.OffsetY = entries.PrOffsetY;
   return request;
 }
 

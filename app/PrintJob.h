@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "PrintLayout.h"
+#include "SettingsFile.h"
 
 class QPainter;
 class QPrinter;
@@ -16,13 +17,8 @@ class TForm1;
 class TQRPattern;
 
 // What the user asks of the printed page: the print dialog's entries, or
-// the main window's MPI, PrPosition, PrOffsetX and PrOffsetY.
-struct SPrintEntries {
-  double Density = 0.0;  // modules per inch
-  int Position = 0;      // anchor 0..8 (any other value: top and left edges)
-  double OffsetX = 0.0;  // millimetres to the right
-  double OffsetY = 0.0;  // millimetres downward
-};
+// the print settings of the main window.
+using SPrintEntries = SPrintSettings;
 
 // The print job's name in the print queue.
 extern const QString kPrintJobTitle;

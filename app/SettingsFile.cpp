@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <system_error>
+#include <variant>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,47 +119,102 @@ bool ReadReal(const QString& field, double& value) {
   return true;
 }
 
-// The number keys, each with its member and its range (SettingsRange).
-struct SIntKey {
-  const char* Name;
+// ---- The key table -------------------------------------------------------
+//
+// Every key of the file after "$SQUAREWISE", in the order the writer writes
+// them: its name, the member it fills, its default and, for a number, its
+// range (SettingsRange). A new setting is one row here and its field in
+// SSettings; reading, writing and the defaults follow from the row.
+
+struct SIntKey {  // "%d"; read as a decimal integer within its range
   int SSettings::*Member;
+  int Default;
   bool (*InRange)(int);
 };
-struct SRealKey {
-  const char* Name;
+struct SRealKey {  // "%15.8E"; read as a finite decimal number within its range
   double SSettings::*Member;
+  double Default;
   bool (*InRange)(double);
 };
-const SIntKey kIntKeys[] = {
-    {"$QRVERSION", &SSettings::QRVersion, SettingsRange::QRVersionInRange},
-    {"$ECQUALITY", &SSettings::ECQuality, SettingsRange::ECQualityInRange},
-    {"$MULTIPLIER", &SSettings::Multiplier, SettingsRange::MultiplierInRange},
-    {"$PRPOSITION", &SSettings::PrPosition, SettingsRange::PrPositionInRange},
+struct STextKey {  // a text block: the key's line, the text, an end line
+  QString SSettings::*Member;
+  const char* Default;  // UTF-8
 };
-const SRealKey kRealKeys[] = {
-    {"$MPI", &SSettings::MPI, SettingsRange::MPIInRange},
-    {"$PROFFSETX", &SSettings::PrOffsetX, SettingsRange::PrOffsetInRange},
-    {"$PROFFSETY", &SSettings::PrOffsetY, SettingsRange::PrOffsetInRange},
+// One of two values, written only when not at its default, so that a file
+// of the defaults stays as it always was. A value that is a number is read
+// as a number ("065001" is 65001), a word in any letter case; any other
+// value changes nothing.
+struct SChoiceKey {
+  bool SSettings::*Member;
+  bool Default;
+  const char* Off;
+  const char* On;
+};
+struct SKey {
+  const char* Name;
+  std::variant<SIntKey, SRealKey, STextKey, SChoiceKey> Value;
 };
 
-// The encoding choices' keys: "$CODEPAGE" 65001 (UTF-8 with ECI) or 0 (the
-// system's code page), "$SEGMENTS" OPTIMAL or SINGLE. Any other value, or
-// another key, changes nothing.
-constexpr int kUtf8CodePage = 65001;
+constexpr SKey kKeys[] = {
+    {"$QRVERSION", SIntKey{&SSettings::QRVersion, 0, SettingsRange::QRVersionInRange}},
+    {"$ECQUALITY", SIntKey{&SSettings::ECQuality, 2, SettingsRange::ECQualityInRange}},
+    {"$MULTIPLIER", SIntKey{&SSettings::Multiplier, 2, SettingsRange::MultiplierInRange}},
+    {"$DATA", STextKey{&SSettings::Data, "Squarewise"}},
+    {"$MPI", SRealKey{&SSettings::MPI, 72.0, SettingsRange::MPIInRange}},
+    {"$PRPOSITION", SIntKey{&SSettings::PrPosition, 4, SettingsRange::PrPositionInRange}},
+    {"$PROFFSETX", SRealKey{&SSettings::PrOffsetX, 0.0, SettingsRange::PrOffsetInRange}},
+    {"$PROFFSETY", SRealKey{&SSettings::PrOffsetY, 0.0, SettingsRange::PrOffsetInRange}},
+    // The text in UTF-8 with ECI (65001), or the system's code page (0).
+    {"$CODEPAGE", SChoiceKey{&SSettings::Utf8WithEci, false, "0", "65001"}},
+    // Segments of mixed modes (OPTIMAL), or one mode (SINGLE).
+    {"$SEGMENTS", SChoiceKey{&SSettings::MixedModes, false, "SINGLE", "OPTIMAL"}},
+};
 
-void ReadEncodingChoice(const QString& key, const QString& value, SSettings& s) {
-  if (key == QLatin1String("$CODEPAGE")) {
-    int codePage = -1;
-    if (ReadInt(value, codePage) && (codePage == 0 || codePage == kUtf8CodePage))
-      s.Utf8WithEci = codePage == kUtf8CodePage;
-  } else if (key == QLatin1String("$SEGMENTS")) {
-    const QString word = value.toUpper();
-    if (word == QLatin1String("OPTIMAL") || word == QLatin1String("SINGLE"))
-      s.MixedModes = word == QLatin1String("OPTIMAL");
+// The row of an upper-cased key; null for a key the file does not know.
+const SKey* FindKey(const QString& upperKey) {
+  for (const SKey& key : kKeys)
+    if (upperKey == QLatin1String(key.Name)) return &key;
+  return nullptr;
+}
+
+// Whether value spells a choice's word (Off or On): as a number when the
+// word is one, else in any letter case.
+bool Spells(const QString& value, const char* word) {
+  int number = 0;
+  if (ReadInt(QString::fromLatin1(word), number)) {
+    int read = 0;
+    return ReadInt(value, read) && read == number;
+  }
+  return value.toUpper() == QLatin1String(word);
+}
+
+// Reads the value of a key line into its member; a value that is not of
+// the key's kind or outside its range changes nothing.
+void ReadKeyValue(const SKey& key, const QString& value, SSettings& s) {
+  if (const auto* k = std::get_if<SIntKey>(&key.Value)) {
+    int parsed = 0;
+    if (ReadInt(value, parsed) && k->InRange(parsed)) s.*k->Member = parsed;
+  } else if (const auto* k = std::get_if<SRealKey>(&key.Value)) {
+    double parsed = 0.0;
+    if (ReadReal(value, parsed) && k->InRange(parsed)) s.*k->Member = parsed;
+  } else if (const auto* k = std::get_if<SChoiceKey>(&key.Value)) {
+    if (Spells(value, k->On))
+      s.*k->Member = true;
+    else if (Spells(value, k->Off))
+      s.*k->Member = false;
   }
 }
 
 }  // namespace
+
+SSettings::SSettings() : SSymbolSettings{}, SPrintSettings{} {
+  for (const SKey& key : kKeys) {
+    if (const auto* k = std::get_if<SIntKey>(&key.Value)) this->*k->Member = k->Default;
+    else if (const auto* k = std::get_if<SRealKey>(&key.Value)) this->*k->Member = k->Default;
+    else if (const auto* k = std::get_if<STextKey>(&key.Value)) this->*k->Member = QString::fromUtf8(k->Default);
+    else if (const auto* k = std::get_if<SChoiceKey>(&key.Value)) this->*k->Member = k->Default;
+  }
+}
 
 QString FormatExponent15(double value) {
   char buffer[64];
@@ -203,33 +259,31 @@ QStringList SplitSettingsFields(const QString& line) {
 }
 
 QByteArray FormatSettingsFile(const SSettings& s, int versionInfo) {
-  // The text block: "$DATA", the text, and a line that ends the block. The
-  // text is written as it stands, its own line breaks (CR LF, LF or CR)
-  // included, followed by the file's CR LF; the reader joins the block's
-  // lines with the endings they had, so every text comes back byte for byte
-  // and a one-line text is written exactly as it always was. Only a text
-  // with a line that reads "$END" in any letter case names another end
-  // line on the "$DATA" line: "$DATA,$END1" ... "$END1".
-  const QString terminator = BlockTerminator(s.Data);
-  const QString dataLine = terminator == QLatin1String("$END")
-                               ? QStringLiteral("$DATA")
-                               : QStringLiteral("$DATA,") + terminator;
-  QStringList lines = {
-      QStringLiteral("$SQUAREWISE,") + Decimal(versionInfo, 8),
-      QStringLiteral("$QRVERSION,") + Decimal(s.QRVersion),
-      QStringLiteral("$ECQUALITY,") + Decimal(s.ECQuality),
-      QStringLiteral("$MULTIPLIER,") + Decimal(s.Multiplier),
-      dataLine,
-      s.Data,
-      terminator,
-      QStringLiteral("$MPI,") + FormatExponent15(s.MPI),
-      QStringLiteral("$PRPOSITION,") + Decimal(s.PrPosition),
-      QStringLiteral("$PROFFSETX,") + FormatExponent15(s.PrOffsetX),
-      QStringLiteral("$PROFFSETY,") + FormatExponent15(s.PrOffsetY),
-  };
-  // Written only when chosen: a file of the defaults stays as it always was.
-  if (s.Utf8WithEci) lines.append(QStringLiteral("$CODEPAGE,") + Decimal(kUtf8CodePage));
-  if (s.MixedModes) lines.append(QStringLiteral("$SEGMENTS,OPTIMAL"));
+  QStringList lines = {QStringLiteral("$SQUAREWISE,") + Decimal(versionInfo, 8)};
+  for (const SKey& key : kKeys) {
+    const QString name = QLatin1String(key.Name);
+    if (const auto* k = std::get_if<SIntKey>(&key.Value)) {
+      lines.append(name + u',' + Decimal(s.*k->Member));
+    } else if (const auto* k = std::get_if<SRealKey>(&key.Value)) {
+      lines.append(name + u',' + FormatExponent15(s.*k->Member));
+    } else if (const auto* k = std::get_if<STextKey>(&key.Value)) {
+      // The text block: the key, the text, and a line that ends the block.
+      // The text is written as it stands, its own line breaks (CR LF, LF or
+      // CR) included, followed by the file's CR LF; the reader joins the
+      // block's lines with the endings they had, so every text comes back
+      // byte for byte and a one-line text is written exactly as it always
+      // was. Only a text with a line that reads "$END" in any letter case
+      // names another end line on the key's line: "$DATA,$END1" ... "$END1".
+      const QString& text = s.*k->Member;
+      const QString terminator = BlockTerminator(text);
+      lines.append(terminator == QLatin1String("$END") ? name : name + u',' + terminator);
+      lines.append(text);
+      lines.append(terminator);
+    } else if (const auto* k = std::get_if<SChoiceKey>(&key.Value)) {
+      if (s.*k->Member != k->Default)
+        lines.append(name + u',' + QLatin1String(s.*k->Member ? k->On : k->Off));
+    }
+  }
   QByteArray bytes = kByteOrderMark;
   for (const QString& line : lines) {
     bytes += line.toUtf8();
@@ -251,10 +305,11 @@ void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
   for (qsizetype i = 1; i < n; ++i) {
     const QStringList fields = SplitSettingsFields(lines.at(i).Text);
     if (fields.isEmpty()) continue;
-    const QString key = fields.first().toUpper();
-    if (key == QLatin1String("$DATA")) {
+    const SKey* key = FindKey(fields.first().toUpper());
+    if (!key) continue;
+    if (const auto* k = std::get_if<STextKey>(&key->Value)) {
       // The block ends at a line that reads its end line ("$END" unless the
-      // "$DATA" line names another) in any letter case, or at the end of the
+      // key's line names another) in any letter case, or at the end of the
       // file. Its lines are joined with the endings they had in the file,
       // the last one's ending left out; an empty block keeps the text.
       const QString terminator =
@@ -266,22 +321,10 @@ void ParseSettingsFile(const QByteArray& fileBytes, SSettings& s) {
         text += lines.at(i).Text;
         any = true;
       }
-      if (any) s.Data = text;
+      if (any) s.*k->Member = text;
       continue;
     }
-    if (fields.size() < 2) continue;
-    const QString& value = fields.at(1);
-    for (const SIntKey& k : kIntKeys) {
-      int parsed = 0;
-      if (key == QLatin1String(k.Name) && ReadInt(value, parsed) && k.InRange(parsed))
-        s.*k.Member = parsed;
-    }
-    for (const SRealKey& k : kRealKeys) {
-      double parsed = 0.0;
-      if (key == QLatin1String(k.Name) && ReadReal(value, parsed) && k.InRange(parsed))
-        s.*k.Member = parsed;
-    }
-    ReadEncodingChoice(key, value, s);
+    if (fields.size() >= 2) ReadKeyValue(*key, fields.at(1), s);
   }
 }
 

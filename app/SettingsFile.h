@@ -12,31 +12,54 @@
 #include <QByteArray>
 #include <QString>
 
-// The values the file carries, named as the main window's members.
-struct SSettings {
-  int QRVersion = 0;      // 0 automatic, 1..40 fixed
-  int ECQuality = 2;      // 1 L, 2 M, 3 Q, 4 H
-  QString Data = QStringLiteral("Squarewise");
-  int Multiplier = 2;     // pixels per module
-  double MPI = 72.0;      // modules per inch when printing
-  int PrPosition = 4;     // print anchor 0..8
-  double PrOffsetX = 0.0; // millimetres to the right
-  double PrOffsetY = 0.0; // millimetres downward
-  // The data entry dialog's encoding choices. Each is written only when it
-  // is not its default, so that a file of the defaults is the file every
-  // earlier version wrote, and earlier readers skip the keys they do not know.
-  bool Utf8WithEci = false;  // "$CODEPAGE,65001": the text in UTF-8, with an ECI designator where
-                             // a reader would otherwise misread it; else the system's code page
-  bool MixedModes = false;   // "$SEGMENTS,OPTIMAL": the smallest symbol, segments of mixed modes;
-                             // else one mode for the whole text
+// The values the file carries. The main window holds one SSettings; each
+// dialog gets its part (SSymbolSettings, SPrintSettings) by value and gives
+// back the new values on OK. The defaults, like the file's keys and each
+// value's range, are stated once, in the key table of SettingsFile.cpp.
+
+// The data entry dialog's part: the symbol and how it is drawn.
+struct SSymbolSettings {
+  int QRVersion;     // 0 automatic, 1..40 fixed
+  int ECQuality;     // 1 L, 2 M, 3 Q, 4 H
+  QString Data;      // the text to encode
+  int Multiplier;    // pixels per module on screen and in image files
+  // The encoding choices. Each is written only when it is not its default,
+  // so that a file of the defaults is the file every earlier version wrote,
+  // and earlier readers skip the keys they do not know.
+  bool Utf8WithEci;  // "$CODEPAGE,65001": the text in UTF-8, with an ECI designator where
+                     // a reader would otherwise misread it; else the system's code page
+  bool MixedModes;   // "$SEGMENTS,OPTIMAL": the smallest symbol, segments of mixed modes;
+                     // else one mode for the whole text
+
+  bool operator==(const SSymbolSettings&) const = default;
+};
+
+// The print dialog's part: where and how large the symbol is printed.
+struct SPrintSettings {
+  double MPI;        // modules per inch
+  int PrPosition;    // print anchor 0..8 (any other value: top and left edges)
+  double PrOffsetX;  // millimetres to the right
+  double PrOffsetY;  // millimetres downward
+
+  bool operator==(const SPrintSettings&) const = default;
+};
+
+struct SSettings : SSymbolSettings, SPrintSettings {
+  // Every value at its default.
+  SSettings();
+
+  SSymbolSettings& Symbol() { return *this; }
+  const SSymbolSettings& Symbol() const { return *this; }
+  SPrintSettings& Print() { return *this; }
+  const SPrintSettings& Print() const { return *this; }
 
   bool operator==(const SSettings&) const = default;
 };
 
-// The range of each value, the one place that states it: the reader skips a
-// value outside its key's range, as it skips one that is no number, so that
-// the default (or the value read before) stands; the dialogs accept the same
-// ranges. A later key adds its range here.
+// The range of each value, the one place that states it: the key table
+// gives each key its range, and the reader skips a value outside it, as it
+// skips one that is no number, so that the default (or the value read
+// before) stands; the dialogs accept the same ranges.
 namespace SettingsRange {
 constexpr int kMinQRVersion = 0, kMaxQRVersion = 40;
 constexpr int kMinECQuality = 1, kMaxECQuality = 4;

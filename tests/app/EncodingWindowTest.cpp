@@ -191,9 +191,9 @@ private slots:
     QFETCH(bool, utf8WithEci);
     QFETCH(bool, mixedModes);
     Start(1251);
-    Main->Utf8WithEci = utf8WithEci;
-    Main->MixedModes = mixedModes;
-    TForm2 dialog(Main.get());
+    Main->Settings.Utf8WithEci = utf8WithEci;
+    Main->Settings.MixedModes = mixedModes;
+    TForm2 dialog(Main.get(), Main->Settings.Symbol());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.size(), QSize(770, 198));
@@ -270,8 +270,8 @@ private slots:
     SetDataWithChoices(text, utf8WithEci, mixedModes);
     QVERIFY(!Form2);
     QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
-    QCOMPARE(Main->Utf8WithEci, utf8WithEci);
-    QCOMPARE(Main->MixedModes, mixedModes);
+    QCOMPARE(Main->Settings.Utf8WithEci, utf8WithEci);
+    QCOMPARE(Main->Settings.MixedModes, mixedModes);
     auto shown = [&](const char* when) {
       const TQRPattern& pattern = *Main->QRPattern;
       QVERIFY2(pattern.Ready, when);
@@ -306,8 +306,8 @@ private slots:
     QCOMPARE(LinesAfterTheOffsets(file), keys);
     Main.reset();
     Start(codePage, file);
-    QCOMPARE(Main->Utf8WithEci, utf8WithEci);
-    QCOMPARE(Main->MixedModes, mixedModes);
+    QCOMPARE(Main->Settings.Utf8WithEci, utf8WithEci);
+    QCOMPARE(Main->Settings.MixedModes, mixedModes);
     shown("after a restart");
   }
 
@@ -340,7 +340,7 @@ private slots:
     QFETCH(bool, utf8Chosen);
     QFETCH(QString, decoded);
     Start(1252);
-    const SSettings before = Main->CurrentSettings();
+    const SSettings before = Main->Settings;
     const QImage image = PaintBoxImage(*Main);
     TMessageWatcher messages(answer);
     bool stayedOpen = false;
@@ -368,13 +368,13 @@ private slots:
     if (!closed) {
       // Only the fit message may follow the question.
       QVERIFY(messages.Texts.size() == 1 || messages.Texts[1] == TForm2::kVersionTooSmallMessage);
-      QVERIFY(Main->CurrentSettings() == before);
+      QVERIFY(Main->Settings == before);
       QCOMPARE(PaintBoxImage(*Main), image);
       return;
     }
     QCOMPARE(messages.Texts.size(), 1);
-    QCOMPARE(Main->Data, text);
-    QCOMPARE(Main->Utf8WithEci, utf8Chosen);
+    QCOMPARE(Main->Settings.Data, text);
+    QCOMPARE(Main->Settings.Utf8WithEci, utf8Chosen);
     QCOMPARE(QString::fromStdString(DecodeImage(PaintBoxImage(*Main)).Text), decoded);
     QCOMPARE(Main->StatusReplacements->text().isEmpty(), utf8Chosen);
   }

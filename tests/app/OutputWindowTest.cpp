@@ -229,7 +229,7 @@ private:
     bool operator==(const SPrintSettings&) const = default;
   };
   SPrintSettings PrintSettings() const {
-    return {Main->MPI, Main->PrPosition, Main->PrOffsetX, Main->PrOffsetY};
+    return {Main->Settings.MPI, Main->Settings.PrPosition, Main->Settings.PrOffsetX, Main->Settings.PrOffsetY};
   }
 
   // printer writing a Letter page without margins at 300 dots per inch
@@ -452,7 +452,7 @@ private slots:
     QFETCH(bool, answer);
     Start();
     Encode("HELLO WORLD", 2, 4, 3);
-    Main->MPI = 100.0;  // 300 pixels per inch at multiplier 3
+    Main->Settings.MPI = 100.0;  // 300 pixels per inch at multiplier 3
     TMessageWatcher messages(answer ? QMessageBox::Yes : QMessageBox::Cancel);
     Export([&](QFileDialog& dialog) {
       dialog.setDirectory(Folder->path());
@@ -512,13 +512,13 @@ private slots:
   void exportWithoutADensityRecordsNoResolution() {
     Start();
     Encode("01234567", 0, 2, 2);
-    Main->MPI = 0.0;
+    Main->Settings.MPI = 0.0;
     QCOMPARE(Main->ExportPixelsPerInch(), 0.0);
     QVERIFY(Main->ExportSymbol(Folder->filePath("a.bmp"), "BMP"));
     QVERIFY(Main->ExportSymbol(Folder->filePath("a.png"), "PNG"));
     QCOMPARE(BmpPixelsPerMetre(ReadFile(Folder->filePath("a.bmp"))), qMakePair(3780u, 3780u));
     QCOMPARE(PngPixelsPerMetre(ReadFile(Folder->filePath("a.png"))), qMakePair(0u, 0u));
-    Main->MPI = 72.0;  // the default: 144 pixels per inch at multiplier 2
+    Main->Settings.MPI = 72.0;  // the default: 144 pixels per inch at multiplier 2
     QCOMPARE(Main->ExportPixelsPerInch(), 144.0);
   }
 
@@ -600,10 +600,10 @@ private slots:
     QFETCH(QString, offsetXText);
     Start();
     QLocale::setDefault(locale);
-    Main->MPI = mpi;
-    Main->PrPosition = position;
-    Main->PrOffsetX = offsetX;
-    Main->PrOffsetY = 0.1;
+    Main->Settings.MPI = mpi;
+    Main->Settings.PrPosition = position;
+    Main->Settings.PrOffsetX = offsetX;
+    Main->Settings.PrOffsetY = 0.1;
     const SPrintSettings before = PrintSettings();
     Print([&](TForm3& dialog) {
       QCOMPARE(dialog.windowTitle(), QStringLiteral("Print"));
@@ -663,7 +663,7 @@ private slots:
   // Tab: the three edits, the checked position, Print, Cancel.
   void tabOrderOfThePrintDialog() {
     Start();
-    Main->PrPosition = 6;
+    Main->Settings.PrPosition = 6;
     QStringList order;
     Print([&](TForm3& dialog) {
       order = TabWalk(dialog, 8);
@@ -677,7 +677,7 @@ private slots:
   // a mnemonic; "Print position" goes to the checked position, leaving it.
   void printDialogMnemonicsFocusTheirFields() {
     Start();
-    Main->PrPosition = 6;
+    Main->Settings.PrPosition = 6;
     QStringList missing;
     Print([&](TForm3& dialog) {
       struct SKey {
@@ -837,7 +837,7 @@ private slots:
     printAt100();
     QCOMPARE(messages.Texts.size(), failFirst ? 1 : 0);
     QVERIFY2(QFileInfo::exists(shown), qPrintable("nothing written at " + shown));
-    QCOMPARE(Main->MPI, 100.0);
+    QCOMPARE(Main->Settings.MPI, 100.0);
     QString reason;
     const QString prefix = Folder->filePath("chosen");
     // 300 dpi: 3 dots a module, and a page of the default size that QImage
@@ -933,10 +933,10 @@ private slots:
     QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
     QVERIFY(!QApplication::overrideCursor());
     // Written back after the job.
-    QCOMPARE(Main->PrPosition, position);
-    QCOMPARE(Main->MPI, locale.toDouble(density));
-    QCOMPARE(Main->PrOffsetX, locale.toDouble(offsetX));
-    QCOMPARE(Main->PrOffsetY, locale.toDouble(offsetY));
+    QCOMPARE(Main->Settings.PrPosition, position);
+    QCOMPARE(Main->Settings.MPI, locale.toDouble(density));
+    QCOMPARE(Main->Settings.PrOffsetX, locale.toDouble(offsetX));
+    QCOMPARE(Main->Settings.PrOffsetY, locale.toDouble(offsetY));
 
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -977,10 +977,10 @@ private slots:
     int mode = 0, version = 0, n = 0;
     Main->QRPattern->GetQRModeSize(mode, version, n);
     request.ModuleCount = n;
-    request.Density = Main->MPI;
+    request.Density = Main->Settings.MPI;
     request.Position = position;
-    request.OffsetX = Main->PrOffsetX;
-    request.OffsetY = Main->PrOffsetY;
+    request.OffsetX = Main->Settings.PrOffsetX;
+    request.OffsetY = Main->Settings.PrOffsetY;
     SPrintLayout layout;
     QCOMPARE(ComputePrintLayout(request, layout), TPrintLayoutResult::Ok);
     const QString difference =
@@ -1011,10 +1011,10 @@ private slots:
     Start();
     Encode("Squarewise", 0, 2, 2);
     UseLetterPdf(Main->Printer(), Folder->filePath("unused.pdf"));
-    Main->MPI = 40.0;  // 7.5 dots a module
-    Main->PrPosition = 4;
-    Main->PrOffsetX = 10.0;
-    Main->PrOffsetY = -5.5;
+    Main->Settings.MPI = 40.0;  // 7.5 dots a module
+    Main->Settings.PrPosition = 4;
+    Main->Settings.PrOffsetX = 10.0;
+    Main->Settings.PrOffsetY = -5.5;
     const SPrintSettings before = PrintSettings();
 
     const QString painted = Folder->filePath("painted.pdf");
@@ -1159,7 +1159,7 @@ private slots:
         shown.LabeledEdit1->setText("changed");
         press(shown);
       });
-      QCOMPARE(Main->Data, outcome == "accepted" ? QStringLiteral("changed") : QStringLiteral("Squarewise"));
+      QCOMPARE(Main->Settings.Data, outcome == "accepted" ? QStringLiteral("changed") : QStringLiteral("Squarewise"));
       QCOMPARE(stayedOpen, false);
     } else {
       Print([&](TForm3& shown) {
@@ -1168,7 +1168,7 @@ private slots:
       });
       QCOMPARE(previewShown, outcome == "preview");
       QCOMPARE(QFileInfo::exists(pdf), outcome == "printed");
-      QCOMPARE(Main->MPI, outcome == "printed" ? 100.0 : 72.0);
+      QCOMPARE(Main->Settings.MPI, outcome == "printed" ? 100.0 : 72.0);
       // After the preview the dialog was still open; otherwise it closed.
       QCOMPARE(stayedOpen, outcome == "preview");
     }
@@ -1229,7 +1229,7 @@ private slots:
     }
     QVERIFY(stayedOpen);
     QCOMPARE(ReadFile(pdf), QByteArray("the user's own PDF"));
-    QCOMPARE(Main->MPI, 72.0);
+    QCOMPARE(Main->Settings.MPI, 72.0);
     {
       TMessageWatcher messages(QMessageBox::Yes);
       Print([&](TForm3& dialog) {
@@ -1240,7 +1240,7 @@ private slots:
       QCOMPARE(messages.Texts.size(), 1);
     }
     QVERIFY(ReadFile(pdf).startsWith("%PDF"));
-    QCOMPARE(Main->MPI, 100.0);
+    QCOMPARE(Main->Settings.MPI, 100.0);
     QVERIFY2(Main->StatusBar1->currentMessage().contains(QDir::toNativeSeparators(pdf)),
              qPrintable(Main->StatusBar1->currentMessage()));
   }
@@ -1281,12 +1281,12 @@ private slots:
     QVERIFY2(texts[0].contains("cut by up to 10 mm at the right and bottom edges"), qPrintable(texts[0]));
     QVERIFY(stayedOpen);
     QVERIFY(!QFileInfo::exists(pdf));
-    QCOMPARE(Main->MPI, 72.0);
+    QCOMPARE(Main->Settings.MPI, 72.0);
     print(QMessageBox::Yes, texts, stayedOpen);
     QCOMPARE(texts.size(), 1);
     QVERIFY(!stayedOpen);
     QVERIFY(QFileInfo::exists(pdf));
-    QCOMPARE(Main->MPI, 150.0);
+    QCOMPARE(Main->Settings.MPI, 150.0);
     // The preview asks the same before it opens.
     TMessageWatcher messages(QMessageBox::No);
     Main->PrintPreview1->trigger();
@@ -1298,7 +1298,7 @@ private slots:
   void refusedDensityOpensNoPreview() {
     Start();
     UsePdfPrinter(Folder->filePath("none.pdf"));
-    Main->MPI = 0.0;
+    Main->Settings.MPI = 0.0;
     TMessageWatcher messages;
     Main->PrintPreview1->trigger();
     QTRY_COMPARE(messages.Texts.size(), 1);

@@ -166,7 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                           "$MPI, 1.50000000E+02\r\n$PRPOSITION,8\r\n$PROFFSETX,-1.25000000E+01\r\n"
                           "$PROFFSETY, 3.00000000E+00\r\n",
                   [](SSettings& s) {
-                    s = {7, 4, "abc", 5, 150.0, 8, -12.5, 3.0};
+                    s.QRVersion = 7;
+                    s.ECQuality = 4;
+                    s.Data = "abc";
+                    s.Multiplier = 5;
+                    s.MPI = 150.0;
+                    s.PrPosition = 8;
+                    s.PrOffsetX = -12.5;
+                    s.PrOffsetY = 3.0;
                   }},
         SReadCase{"TextKeptWhole",
                   kHead + "$DATA\r\n $x, \"y\" z,,\t\r\n$END\r\n",

@@ -84,12 +84,12 @@ private slots:
   void startsWithDefaultsAndDrawsTheSymbol() {
     Start();
     QCOMPARE(Main->windowTitle(), QStringLiteral("Squarewise"));
-    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
-    QCOMPARE(Main->QRVersion, 0);
-    QCOMPARE(Main->ECQuality, 2);
-    QCOMPARE(Main->Multiplier, 2);
-    QCOMPARE(Main->MPI, 72.0);
-    QCOMPARE(Main->PrPosition, 4);
+    QCOMPARE(Main->Settings.Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->Settings.QRVersion, 0);
+    QCOMPARE(Main->Settings.ECQuality, 2);
+    QCOMPARE(Main->Settings.Multiplier, 2);
+    QCOMPARE(Main->Settings.MPI, 72.0);
+    QCOMPARE(Main->Settings.PrPosition, 4);
     QCOMPARE(Main->StatusBar1->height(), 25);
     QCOMPARE(Main->StatusPanel0->width(), 200);
     QCOMPARE(Main->StatusPanel1->width(), 50);
@@ -184,7 +184,7 @@ private slots:
   // checked button of a radio group, not on its first one.
   void tabOrderOfTheDataDialog() {
     Start();
-    Main->ECQuality = 3;
+    Main->Settings.ECQuality = 3;
     QStringList order;
     SetData([&](TForm2& dialog) {
       order = TabWalk(dialog, 9);
@@ -237,7 +237,7 @@ private slots:
     Form1 = Main.get();
     Main->show();
     QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
-    QCOMPARE(Main->Data, text);
+    QCOMPARE(Main->Settings.Data, text);
     QCOMPARE(Main->StatusReplacements->text(), told);
 
     // A symbol without replacements clears it.
@@ -306,10 +306,10 @@ private slots:
     stored.PrOffsetX = -12.5;
     stored.PrOffsetY = 2.25;
     Start(FormatSettingsFile(stored, 99999999));
-    QCOMPARE(Main->Data, stored.Data);
-    QCOMPARE(Main->QRVersion, 4);
-    QCOMPARE(Main->ECQuality, 3);
-    QCOMPARE(Main->PrOffsetX, -12.5);
+    QCOMPARE(Main->Settings.Data, stored.Data);
+    QCOMPARE(Main->Settings.QRVersion, 4);
+    QCOMPARE(Main->Settings.ECQuality, 3);
+    QCOMPARE(Main->Settings.PrOffsetX, -12.5);
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:4 - 8bit-Byte mode"));
     QCOMPARE(Main->PaintBox1->size(), QSize((33 + 8) * 3, (33 + 8) * 3));
     QVERIFY(Main->close());
@@ -328,7 +328,7 @@ private slots:
       dialog.LabeledEdit1->paste();
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
-    QCOMPARE(Main->Data, vcard);
+    QCOMPARE(Main->Settings.Data, vcard);
     QCOMPARE(QByteArray::fromStdString(DecodeImage(PaintBoxImage(*Main)).Bytes), vcard.toLatin1());
     QVERIFY(Main->close());
     Main.reset();
@@ -337,7 +337,7 @@ private slots:
     Form1 = Main.get();
     Main->show();
     QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
-    QCOMPARE(Main->Data, vcard);
+    QCOMPARE(Main->Settings.Data, vcard);
     QCOMPARE(QByteArray::fromStdString(DecodeImage(PaintBoxImage(*Main)).Bytes), vcard.toLatin1());
   }
 
@@ -391,13 +391,13 @@ private slots:
     TMessageWatcher messages;
     Start("$SQUAREWISE,1\r\n$DATA\r\nRange check\r\n$END\r\n" + lines + "\r\n");
     QVERIFY(messages.Texts.isEmpty());
-    QVERIFY(SettingsRange::QRVersionInRange(Main->QRVersion));
-    QVERIFY(SettingsRange::ECQualityInRange(Main->ECQuality));
-    QVERIFY(SettingsRange::MultiplierInRange(Main->Multiplier));
-    QVERIFY(SettingsRange::MPIInRange(Main->MPI));
-    QVERIFY(SettingsRange::PrPositionInRange(Main->PrPosition));
-    QVERIFY(SettingsRange::PrOffsetInRange(Main->PrOffsetX));
-    QVERIFY(SettingsRange::PrOffsetInRange(Main->PrOffsetY));
+    QVERIFY(SettingsRange::QRVersionInRange(Main->Settings.QRVersion));
+    QVERIFY(SettingsRange::ECQualityInRange(Main->Settings.ECQuality));
+    QVERIFY(SettingsRange::MultiplierInRange(Main->Settings.Multiplier));
+    QVERIFY(SettingsRange::MPIInRange(Main->Settings.MPI));
+    QVERIFY(SettingsRange::PrPositionInRange(Main->Settings.PrPosition));
+    QVERIFY(SettingsRange::PrOffsetInRange(Main->Settings.PrOffsetX));
+    QVERIFY(SettingsRange::PrOffsetInRange(Main->Settings.PrOffsetY));
     QVERIFY(Main->QRPattern->Ready);
     int mode = 0, version = 0, n = 0;
     Main->QRPattern->GetQRModeSize(mode, version, n);
@@ -411,15 +411,15 @@ private slots:
     QVERIFY(!copied.isNull());
     QVERIFY(!AllWhite(copied.convertToFormat(QImage::Format_Grayscale8)));
     QCOMPARE(QString::fromLatin1(DecodeImage(copied).Bytes), decoded);
-    QCOMPARE(Main->Data, decoded);
+    QCOMPARE(Main->Settings.Data, decoded);
     // The dialog shows what the symbol was made from.
     SetData([&](TForm2& dialog) {
       QCOMPARE(dialog.LabeledEdit1->text(), decoded);
-      QCOMPARE(dialog.ComboBox1->currentIndex(), Main->QRVersion);
+      QCOMPARE(dialog.ComboBox1->currentIndex(), Main->Settings.QRVersion);
       QRadioButton* levels[] = {dialog.RadioButton1, dialog.RadioButton2, dialog.RadioButton3,
                                 dialog.RadioButton4};
-      QVERIFY(levels[Main->ECQuality - 1]->isChecked());
-      QCOMPARE(dialog.LabeledEdit2->text(), QString::number(Main->Multiplier));
+      QVERIFY(levels[Main->Settings.ECQuality - 1]->isChecked());
+      QCOMPARE(dialog.LabeledEdit2->text(), QString::number(Main->Settings.Multiplier));
       dialog.reject();
     });
   }
@@ -464,8 +464,8 @@ private slots:
       QVERIFY(QTest::qWaitForWindowExposed(Main.get()));
       QTRY_COMPARE(messages.Texts.size(), 1);
       QVERIFY2(messages.Texts[0].contains(QDir::toNativeSeparators(path)), qPrintable(messages.Texts[0]));
-      QVERIFY(Main->CurrentSettings() == SSettings());
-      Main->Data = QStringLiteral("typed after the start");
+      QVERIFY(Main->Settings == SSettings());
+      Main->Settings.Data = QStringLiteral("typed after the start");
       QVERIFY(Main->close());
       QCOMPARE(messages.Texts.size(), 2);
       QVERIFY2(messages.Texts[1].contains(QDir::toNativeSeparators(path)) &&
@@ -506,11 +506,11 @@ private slots:
     QFETCH(int, checked);
     QFETCH(int, index);
     Start();
-    Main->Data = QStringLiteral("abc");
-    Main->ECQuality = level;
-    Main->QRVersion = version;
-    Main->Multiplier = 7;
-    TForm2 dialog(Main.get());
+    Main->Settings.Data = QStringLiteral("abc");
+    Main->Settings.ECQuality = level;
+    Main->Settings.QRVersion = version;
+    Main->Settings.Multiplier = 7;
+    TForm2 dialog(Main.get(), Main->Settings.Symbol());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Configuration"));
@@ -534,7 +534,7 @@ private slots:
 
   void okFollowsTheEditChangedLast() {
     Start();
-    TForm2 dialog(Main.get());
+    TForm2 dialog(Main.get(), Main->Settings.Symbol());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.LabeledEdit1->clear();
@@ -560,10 +560,10 @@ private slots:
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
     QVERIFY(!Form2);
-    QCOMPARE(Main->Data, QStringLiteral("HELLO WORLD"));
-    QCOMPARE(Main->QRVersion, 2);
-    QCOMPARE(Main->ECQuality, 4);
-    QCOMPARE(Main->Multiplier, 4);
+    QCOMPARE(Main->Settings.Data, QStringLiteral("HELLO WORLD"));
+    QCOMPARE(Main->Settings.QRVersion, 2);
+    QCOMPARE(Main->Settings.ECQuality, 4);
+    QCOMPARE(Main->Settings.Multiplier, 4);
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:2 - Alpha-Numeric mode"));
     QCOMPARE(Main->PaintBox1->size(), QSize((25 + 8) * 4, (25 + 8) * 4));
     QCOMPARE(PaintBoxImage(*Main), ImageByRule(*Main->QRPattern, 4));
@@ -576,8 +576,8 @@ private slots:
       QTest::keyClicks(dialog.LabeledEdit2, "0");  // "20"
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
-    QCOMPARE(Main->Data, QString());
-    QCOMPARE(Main->Multiplier, 20);
+    QCOMPARE(Main->Settings.Data, QString());
+    QCOMPARE(Main->Settings.Multiplier, 20);
     QVERIFY(Main->QRPattern->Ready);
   }
 
@@ -606,12 +606,12 @@ private slots:
     QFETCH(QString, message);
     Start();
     EncodeDirect("HELLO 1234", 2, 3, 3);
-    const SSettings before = Main->CurrentSettings();
+    const SSettings before = Main->Settings;
     const QImage image = PaintBoxImage(*Main);
     const QString status = StatusText(*Main);
     const QStringList information = InformationLines(*Main->QRPattern);
     auto unchanged = [&](const char* when) {
-      QVERIFY2(Main->CurrentSettings() == before, when);
+      QVERIFY2(Main->Settings == before, when);
       QVERIFY2(Main->QRPattern->Ready, when);
       QVERIFY2(PaintBoxImage(*Main) == image, when);
       QCOMPARE(StatusText(*Main), status);
@@ -656,8 +656,8 @@ private slots:
     });
     QVERIFY(!Form2);
     QCOMPARE(messages.Texts, QStringList{TForm2::kVersionTooSmallMessage});
-    QCOMPARE(Main->Data, QStringLiteral("HELLO WORLD 0123456789 HELLO"));
-    QCOMPARE(Main->QRVersion, 3);
+    QCOMPARE(Main->Settings.Data, QStringLiteral("HELLO WORLD 0123456789 HELLO"));
+    QCOMPARE(Main->Settings.QRVersion, 3);
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:3 - Alpha-Numeric mode"));
     QCOMPARE(PaintBoxImage(*Main), ImageByRule(*Main->QRPattern, 2));
     const SDecoded decoded = DecodeImage(PaintBoxImage(*Main));
@@ -684,9 +684,9 @@ private slots:
     });
     QVERIFY(stayedOpen);
     QCOMPARE(messages.Texts, QStringList{TForm2::MultiplierRefusal(multiplier)});
-    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
-    QCOMPARE(Main->ECQuality, 2);
-    QCOMPARE(Main->Multiplier, 2);
+    QCOMPARE(Main->Settings.Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->Settings.ECQuality, 2);
+    QCOMPARE(Main->Settings.Multiplier, 2);
     // No encoding ran: the symbol is still the default text's.
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:1 - 8bit-Byte mode"));
   }
@@ -727,11 +727,11 @@ private slots:
     QCOMPARE(stayedOpen, accepted == 0);
     if (accepted) {
       QVERIFY(messages.Texts.isEmpty());
-      QCOMPARE(Main->Multiplier, accepted);
+      QCOMPARE(Main->Settings.Multiplier, accepted);
     } else {
       QCOMPARE(messages.Texts, QStringList{TForm2::MultiplierRefusal(typed)});
       QVERIFY(messages.Texts[0].contains("from 1 to 1129"));
-      QCOMPARE(Main->Multiplier, 2);
+      QCOMPARE(Main->Settings.Multiplier, 2);
     }
   }
 
@@ -771,7 +771,7 @@ private slots:
       // Beyond the multiplier range: the range is named.
       QCOMPARE(messages.Texts.first(), TForm2::MultiplierRefusal(multiplier));
     }
-    QCOMPARE(Main->Multiplier, accepted ? multiplier.toInt() : 2);
+    QCOMPARE(Main->Settings.Multiplier, accepted ? multiplier.toInt() : 2);
     QCOMPARE(Main->PaintBox1->size(), QSize(side, side));
   }
 
@@ -783,9 +783,9 @@ private slots:
       dialog.RadioButton1->setChecked(true);
       QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    QCOMPARE(Main->Data, QStringLiteral("Squarewise"));
-    QCOMPARE(Main->Multiplier, 2);
-    QCOMPARE(Main->ECQuality, 2);
+    QCOMPARE(Main->Settings.Data, QStringLiteral("Squarewise"));
+    QCOMPARE(Main->Settings.Multiplier, 2);
+    QCOMPARE(Main->Settings.ECQuality, 2);
     QCOMPARE(Main->PaintBox1->size(), QSize(58, 58));
   }
 
@@ -808,8 +808,8 @@ private slots:
       QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("5"));
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
-    QCOMPARE(Main->Data, QStringLiteral("typed"));
-    QCOMPARE(Main->QRVersion, 7);
+    QCOMPARE(Main->Settings.Data, QStringLiteral("typed"));
+    QCOMPARE(Main->Settings.QRVersion, 7);
   }
 
   // ---- Information, About, Manual --------------------------------------

@@ -29,10 +29,10 @@
 // Sets the main window's text, version, level and multiplier and encodes
 // them as the data entry dialog's OK does, without the dialog.
 inline void EncodeOn(TForm1& main, const QString& text, int version, int level, int multiplier) {
-  main.Data = text;
-  main.QRVersion = version;
-  main.ECQuality = level;
-  main.Multiplier = multiplier;
+  main.Settings.Data = text;
+  main.Settings.QRVersion = version;
+  main.Settings.ECQuality = level;
+  main.Settings.Multiplier = multiplier;
   main.QRPattern->CreateQRPattern(text.toStdU16String(), 0, version, level);
   main.RefreshSymbol();
 }

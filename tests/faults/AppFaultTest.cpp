@@ -252,7 +252,7 @@ TEST(SettingsFolderFaults, FolderThatCannotBeMadeGivesTheMessageAndLosesNothingE
     QApplication::processEvents();
     ASSERT_TRUE(form.QRPattern) << "the window did not start";
     EXPECT_TRUE(messages.isEmpty()) << "a message at start: " << messages.join(' ').toStdString();
-    form.Data = QStringLiteral("entered by the user");
+    form.Settings.Data = QStringLiteral("entered by the user");
     form.close();
     Form1 = nullptr;
   }
