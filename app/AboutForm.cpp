@@ -9,10 +9,7 @@
 #include "MainForm.h"
 #include "VersionInfo.h"
 
-const QString TForm5::kRightsNotice =
-    QStringLiteral("\u00A9 2026 the Squarewise developers.\nAll rights reserved.");
-
-TForm5::TForm5(TForm1* owner) : TDialogForm(owner, "Form5", QStringLiteral("About Squarewise")) {
+TForm5::TForm5(TForm1* owner) : TDialogForm(owner, "Form5", tr("About Squarewise")) {
   setFixedSize(362, 200);
 
   Image1 = new QLabel(this);
@@ -27,7 +24,7 @@ TForm5::TForm5(TForm1* owner) : TDialogForm(owner, "Form5", QStringLiteral("Abou
   titleFont.setPixelSize(21);
   Label1->setFont(titleFont);
 
-  Label2 = new QLabel(QStringLiteral("QR-CODE pattern encoder"), this);
+  Label2 = new QLabel(tr("QR-CODE pattern encoder"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(160, 48, 194, 17);
 
@@ -35,12 +32,12 @@ TForm5::TForm5(TForm1* owner) : TDialogForm(owner, "Form5", QStringLiteral("Abou
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->move(160, 80);
 
-  Label4 = new QLabel(kRightsNotice, this);
+  Label4 = new QLabel(tr("© 2026 the Squarewise developers.\nAll rights reserved."), this);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setGeometry(160, 112, 194, 24);
   Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Button1 = new QPushButton(QStringLiteral("Close"), this);
+  Button1 = new QPushButton(tr("Close"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(120, 152, 121, 33);
   Button1->setDefault(true);

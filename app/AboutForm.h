@@ -20,8 +20,6 @@ public:
   QLabel* Label4 = nullptr;  // the rights notice
   QPushButton* Button1 = nullptr;  // "Close"
 
-  static const QString kRightsNotice;
-
 public slots:
   void FormShow() override;
   void Button1Click();

@@ -1,5 +1,7 @@
 #include "DataEntryForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,12 +18,26 @@
 #include "ShowMessage.h"
 #include "SymbolRaster.h"
 
-const QString TForm2::kVersionTooSmallMessage =
-    QStringLiteral("指定された型番ではデータが収まりません！");
-const QString TForm2::kTooLongMessage =
-    QStringLiteral("指定されたデータは長すぎてQRコードでは表わせません！");
-
 namespace {
+
+// The longest text any symbol holds, in characters: 7089 digits, version 40
+// at level L.
+constexpr int kMostCharacters = 7089;
+
+QChar LevelLetter(int level) { return QLatin1Char("LMQH"[std::clamp(level, 1, 4) - 1]); }
+
+// Where each character (code point) of text begins, and its end last: a
+// text of n characters has n + 1 places.
+QList<qsizetype> CharacterPlaces(const QString& text) {
+  QList<qsizetype> places;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    places.append(i);
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+  }
+  places.append(text.size());
+  return places;
+}
+
 // The form grows to the right by a column for the encoding choices; the
 // controls of the 473-pixel form keep their places.
 constexpr int kEncodingColumnLeft = 473;
@@ -30,7 +46,7 @@ constexpr int kWidth = kEncodingColumnLeft + kEncodingColumnWidth + 24;
 }  // namespace
 
 TForm2::TForm2(TForm1* owner, SSymbolSettings values)
-    : TDialogForm(owner, "Form2", QStringLiteral("Configuration")), Values(std::move(values)),
+    : TDialogForm(owner, "Form2", tr("Configuration")), Values(std::move(values)),
       Owner(owner) {
   setFixedSize(kWidth, 198);
   createControls();
@@ -51,18 +67,18 @@ void TForm2::createControls() {
   LabeledEdit1 = new QLineEdit(this);
   LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
   LabeledEdit1->setGeometry(56, 8, 401, 21);
-  createEditLabel(QStringLiteral("&Data :"), LabeledEdit1);
+  createEditLabel(tr("&Data :"), LabeledEdit1);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("&Version"), this);
+  GroupBox1 = new QGroupBox(tr("&Version"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(24, 40, 129, 57);
   ComboBox1 = new QComboBox(GroupBox1);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setGeometry(32, 24, 57, 21);
-  ComboBox1->addItem(QStringLiteral("Auto"));
+  ComboBox1->addItem(tr("Auto"));
   for (int version = 1; version <= 40; ++version) ComboBox1->addItem(QString::number(version));
 
-  GroupBox2 = new QGroupBox(QStringLiteral("EC &Quality"), this);
+  GroupBox2 = new QGroupBox(tr("EC &Quality"), this);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   GroupBox2->setGeometry(176, 40, 273, 57);
   QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4};
@@ -79,13 +95,13 @@ void TForm2::createControls() {
   LabeledEdit2->setObjectName(QStringLiteral("LabeledEdit2"));
   LabeledEdit2->setGeometry(80, 112, 49, 21);
   // The field shows what is typed; OK refuses what is not a multiplier.
-  createEditLabel(QStringLiteral("&Multiplier :"), LabeledEdit2);
+  createEditLabel(tr("&Multiplier :"), LabeledEdit2);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1 = new QPushButton(tr("OK"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(296, 160, 73, 25);
   Button1->setDefault(true);
-  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button2 = new QPushButton(tr("Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(384, 160, 73, 25);
   // Every button keeps Qt's auto-default of a dialog's buttons: a button
@@ -111,17 +127,17 @@ void TForm2::createControls() {
 void TForm2::createEncodingControls() {
   // The character set beside the version and level boxes, the mixed modes
   // beside the multiplier.
-  GroupBox3 = new QGroupBox(QStringLiteral("C&haracter set"), this);
+  GroupBox3 = new QGroupBox(tr("C&haracter set"), this);
   GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
   GroupBox3->setGeometry(kEncodingColumnLeft, 40, kEncodingColumnWidth, 57);
   ComboBox2 = new QComboBox(GroupBox3);
   ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
   ComboBox2->setGeometry(16, 24, kEncodingColumnWidth - 32, 21);
   ComboBox2->insertItem(kSystemCodePageItem,
-                        QStringLiteral("System code page (%1)").arg(Owner->SystemChoiceCodePage()));
-  ComboBox2->insertItem(kUtf8WithEciItem, QStringLiteral("UTF-8 with ECI (read right by phones)"));
+                        tr("System code page (%1)").arg(Owner->SystemChoiceCodePage()));
+  ComboBox2->insertItem(kUtf8WithEciItem, tr("UTF-8 with ECI (read right by phones)"));
 
-  CheckBox1 = new QCheckBox(QStringLiteral("&Smallest symbol (mixed modes)"), this);
+  CheckBox1 = new QCheckBox(tr("&Smallest symbol (mixed modes)"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setGeometry(kEncodingColumnLeft + 16, 114, kEncodingColumnWidth - 16, 17);
 
@@ -136,21 +152,19 @@ void TForm2::createEncodingControls() {
 
 TForm2::EReplacementAnswer TForm2::AskAboutReplacements(QWidget* parent, int count, int codePage,
                                                         bool offerUtf8) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Squarewise"),
-                  QStringLiteral("%1 %2 of the text %3 not in code page %4 and would go into the "
-                                 "symbol as \"?\".")
-                      .arg(count)
-                      .arg(count == 1 ? QStringLiteral("character") : QStringLiteral("characters"))
-                      .arg(count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
-                      .arg(codePage),
-                  QMessageBox::NoButton, parent);
+  const QString text =
+      count == 1 ? tr("1 character of the text is not in code page %1 and would go into the symbol "
+                      "as \"?\".").arg(codePage)
+                 : tr("%1 characters of the text are not in code page %2 and would go into the "
+                      "symbol as \"?\".").arg(count).arg(codePage);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Squarewise"), text, QMessageBox::NoButton,
+                  parent);
   QPushButton* useUtf8 = nullptr;
   if (offerUtf8) {
-    box.setInformativeText(QStringLiteral("UTF-8 with ECI holds every character, and phones "
-                                          "read it right."));
-    useUtf8 = box.addButton(QStringLiteral("&Use UTF-8"), QMessageBox::AcceptRole);
+    box.setInformativeText(tr("UTF-8 with ECI holds every character, and phones read it right."));
+    useUtf8 = box.addButton(tr("&Use UTF-8"), QMessageBox::AcceptRole);
   }
-  QPushButton* keep = box.addButton(QStringLiteral("&Keep \"?\""), QMessageBox::ActionRole);
+  QPushButton* keep = box.addButton(tr("&Keep \"?\""), QMessageBox::ActionRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(useUtf8 ? useUtf8 : keep);
   box.setEscapeButton(cancel);
@@ -220,17 +234,27 @@ void TForm2::Button1Click() {
         break;
     }
   }
-  if (result == QRResultVersionTooSmall) {
-    ShowMessage(this, kVersionTooSmallMessage);
-    return;
-  }
-  if (result == QRResultTooLong) {
-    ShowMessage(this, kTooLongMessage);
+  if (result == QRResultVersionTooSmall || result == QRResultTooLong) {
+    // Told with the figures: the version the text needs at this level, and
+    // how many of its characters the version asked for (or version 40)
+    // holds.
+    const int asked = result == QRResultTooLong || version < 1 ? 40 : version;
+    const int characters = int(CharacterPlaces(data).size()) - 1;
+    const int fitting = CharactersThatFit(*candidate, data, asked, level);
+    int needed = 0;
+    if (result == QRResultVersionTooSmall &&
+        candidate->CreateQRPattern(data.toStdU16String(), 0, 0, level) == QRResultOK) {
+      int mode = 0, moduleCount = 0;
+      candidate->GetQRModeSize(mode, needed, moduleCount);
+    }
+    ShowMessage(this, result == QRResultTooLong
+                          ? TooLongMessage(level, fitting, characters)
+                          : VersionTooSmallMessage(version, level, needed, fitting, characters));
     return;
   }
   if (result == QRResultConversionFailed) {
-    ShowMessage(this, QStringLiteral("The text cannot be converted to code page %1: this system has "
-                                     "no converter for it.").arg(candidate->GetCodePage()));
+    ShowMessage(this, tr("The text cannot be converted to code page %1: this system has no "
+                         "converter for it.").arg(candidate->GetCodePage()));
     return;
   }
   if (result == QRResultOK) {
@@ -238,9 +262,9 @@ void TForm2::Button1Click() {
     candidate->GetQRModeSize(mode, symbolVersion, moduleCount);
     if (!SymbolSideDrawable(moduleCount, multiplier)) {
       const qint64 side = SymbolSide64(moduleCount, multiplier);
-      ShowMessage(this, QStringLiteral("A multiplier of %1 would make the image %2 x %2 pixels, "
-                                       "larger than the %3 pixels a side that can be drawn. "
-                                       "For this symbol the multiplier can be at most %4.")
+      ShowMessage(this, tr("A multiplier of %1 would make the image %2 x %2 pixels, larger "
+                           "than the %3 pixels a side that can be drawn. For this symbol the "
+                           "multiplier can be at most %4.")
                             .arg(multiplier)
                             .arg(side)
                             .arg(kMaxSymbolSide)
@@ -261,8 +285,50 @@ void TForm2::Button1Click() {
 void TForm2::Button2Click() { reject(); }
 
 QString TForm2::MultiplierRefusal(const QString& typed) {
-  return QStringLiteral("The multiplier must be a whole number from %1 to %2; '%3' is not.")
+  return tr("The multiplier must be a whole number from %1 to %2; '%3' is not.")
       .arg(SettingsRange::kMinMultiplier)
       .arg(SettingsRange::kMaxMultiplier)
       .arg(typed);
+}
+
+int TForm2::CharactersThatFit(TQRPattern& encoder, const QString& text, int version, int level) {
+  // A prefix fits whenever a longer one does, so the longest that fits is
+  // found by halving, from none (the empty text always fits) up to the
+  // text or the longest any symbol holds.
+  const QList<qsizetype> places = CharacterPlaces(text);
+  int fits = 0;
+  int above = std::min(int(places.size()) - 1, kMostCharacters) + 1;
+  while (above - fits > 1) {
+    const int middle = fits + (above - fits) / 2;
+    const QString prefix = text.left(places.at(middle));
+    if (encoder.CreateQRPattern(prefix.toStdU16String(), 0, version, level) == QRResultOK)
+      fits = middle;
+    else
+      above = middle;
+  }
+  return fits;
+}
+
+QString TForm2::VersionTooSmallMessage(int version, int level, int needed, int fitting,
+                                       int characters) {
+  if (needed > 0)
+    return tr("The text needs version %1 at level %2; version %3 holds %4 of its %5 characters.")
+        .arg(needed)
+        .arg(LevelLetter(level))
+        .arg(version)
+        .arg(fitting)
+        .arg(characters);
+  return tr("The text does not fit version %1 at level %2, which holds %3 of its %4 characters.")
+      .arg(version)
+      .arg(LevelLetter(level))
+      .arg(fitting)
+      .arg(characters);
+}
+
+QString TForm2::TooLongMessage(int level, int fitting, int characters) {
+  return tr("The text is too long for a QR Code symbol: at level %1 the largest, version 40, "
+            "holds %2 of its %3 characters.")
+      .arg(LevelLetter(level))
+      .arg(fitting)
+      .arg(characters);
 }

@@ -59,9 +59,17 @@ public:
   static EReplacementAnswer AskAboutReplacements(QWidget* parent, int count, int codePage,
                                                  bool offerUtf8);
 
-  // Shown to the user by Button1Click.
-  static const QString kVersionTooSmallMessage;  // result 2
-  static const QString kTooLongMessage;          // result -1
+  // The refusals of Button1Click for a text of characters characters (code
+  // points) that does not fit at level: version asked for, too small, with
+  // the version the text needs there (0 when none was found) and the
+  // characters version holds; or too long for any version, with the
+  // characters version 40 holds.
+  static QString VersionTooSmallMessage(int version, int level, int needed, int fitting,
+                                        int characters);
+  static QString TooLongMessage(int level, int fitting, int characters);
+  // How many of the first characters of text version holds at level with
+  // encoder's code page, segmentation and ECI; encoder's symbol is lost.
+  static int CharactersThatFit(TQRPattern& encoder, const QString& text, int version, int level);
   // The refusal of a typed multiplier that is not a whole number within
   // SettingsRange's multiplier range.
   static QString MultiplierRefusal(const QString& typed);

@@ -7,7 +7,7 @@
 #include "SymbolRender.h"
 
 TForm6::TForm6(QWidget* owner, const TQRPattern* symbol)
-    : TDialogForm(owner, "Form6", QStringLiteral("QR-code information")), Symbol(symbol) {
+    : TDialogForm(owner, "Form6", tr("QR-code information")), Symbol(symbol) {
   setFixedSize(409, 226);
 
   Memo1 = new QPlainTextEdit(this);
@@ -25,7 +25,7 @@ TForm6::TForm6(QWidget* owner, const TQRPattern* symbol)
   fixed.setPixelSize(12);
   Memo1->setFont(fixed);
 
-  Button1 = new QPushButton(QStringLiteral("Close"), this);
+  Button1 = new QPushButton(tr("Close"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(136, 183, 129, 33);
   Button1->setDefault(true);

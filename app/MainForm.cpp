@@ -62,6 +62,11 @@ public:
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
+// The mode names of the status line, as SymbolModeName spells them.
+[[maybe_unused]] constexpr const char* kModeNames[] = {
+    QT_TRANSLATE_NOOP("TForm1", "Numeric mode"), QT_TRANSLATE_NOOP("TForm1", "Alpha-Numeric mode"),
+    QT_TRANSLATE_NOOP("TForm1", "8bit-Byte mode"), QT_TRANSLATE_NOOP("TForm1", "Kanji mode"),
+    QT_TRANSLATE_NOOP("TForm1", "Mixed mode")};
 constexpr int kClientWidth = 542;   // scroll box and status bar, without the menu
 constexpr int kClientHeight = 377;
 }  // namespace
@@ -112,28 +117,28 @@ void TForm1::createActions() {
     connect(action, &QAction::triggered, this, handler);
   };
   // Ctrl+E exports; Ctrl+S stays free for a later Save.
-  make(ExportFile1, "ExportFile1", QStringLiteral("&Export File..."),
+  make(ExportFile1, "ExportFile1", tr("&Export File..."),
        QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::ExportFile1Click);
-  make(PageSetup1, "PageSetup1", QStringLiteral("Page Set&up..."), {}, &TForm1::PageSetup1Click);
-  make(Print1, "Print1", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+  make(PageSetup1, "PageSetup1", tr("Page Set&up..."), {}, &TForm1::PageSetup1Click);
+  make(Print1, "Print1", tr("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
        &TForm1::Print1Click);
-  make(PrintPreview1, "PrintPreview1", QStringLiteral("Print Pre&view..."), {},
+  make(PrintPreview1, "PrintPreview1", tr("Print Pre&view..."), {},
        &TForm1::PrintPreview1Click);
-  make(Exit1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+  make(Exit1, "Exit1", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
        &TForm1::Exit1Click);
-  make(Copy1, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  make(Copy1, "Copy1", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &TForm1::Copy1Click);
-  make(SetData1, "SetData1", QStringLiteral("&Set Data..."), {}, &TForm1::SetData1Click);
-  make(Information1, "Information1", QStringLiteral("&Information"), {},
+  make(SetData1, "SetData1", tr("&Set Data..."), {}, &TForm1::SetData1Click);
+  make(Information1, "Information1", tr("&Information"), {},
        &TForm1::Information1Click);
-  make(ReadManual1, "ReadManual1", QStringLiteral("&Manual"), {}, &TForm1::ReadManual1Click);
-  make(Version1, "Version1", QStringLiteral("&Version"), {}, &TForm1::Version1Click);
+  make(ReadManual1, "ReadManual1", tr("&Manual"), {}, &TForm1::ReadManual1Click);
+  make(Version1, "Version1", tr("&Version"), {}, &TForm1::Version1Click);
 }
 
 void TForm1::createMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QMenu* file = bar->addMenu(tr("&File"));
   file->setObjectName(QStringLiteral("File1"));
   file->addAction(ExportFile1);
   file->addSeparator();
@@ -142,14 +147,14 @@ void TForm1::createMenus() {
   file->addAction(PrintPreview1);
   file->addSeparator();
   file->addAction(Exit1);
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  QMenu* edit = bar->addMenu(tr("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
   edit->addAction(Copy1);
-  QMenu* configure = bar->addMenu(QStringLiteral("&Configure"));
+  QMenu* configure = bar->addMenu(tr("&Configure"));
   configure->setObjectName(QStringLiteral("Configure1"));
   configure->addAction(SetData1);
   configure->addAction(Information1);
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  QMenu* help = bar->addMenu(tr("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(ReadManual1);
   help->addAction(Version1);
@@ -247,7 +252,7 @@ QPrinter& TForm1::Printer() {
 
 void TForm1::TellPrintedFile() {
   if (!PrinterObject || PrinterObject->outputFormat() != QPrinter::PdfFormat) return;
-  StatusBar1->showMessage(QStringLiteral("Printed to \"%1\"")
+  StatusBar1->showMessage(tr("Printed to \"%1\"")
                               .arg(QDir::toNativeSeparators(PrinterObject->outputFileName())),
                           15000);
 }
@@ -342,7 +347,7 @@ void TForm1::loadfile(const QString& path) {
   bool refused = false;
   if (!ReadSettingsFile(path, settings, &error, &refused)) {
     if (refused) RefusedSettingsFile = error;
-    ShowMessage(this, error + QStringLiteral(" The default settings are used."));
+    ShowMessage(this, error + u' ' + tr("The default settings are used."));
     return;
   }
   Settings = settings;
@@ -369,7 +374,7 @@ bool TForm1::OverwriteRefusedSettings(const QString& path) {
   // it only when the user says so. No is the default.
   QMessageBox box(QMessageBox::Warning, kCaption,
                   RefusedSettingsFile +
-                      QStringLiteral("\n\nReplace \"%1\" with the current settings?")
+                      QStringLiteral("\n\n") + tr("Replace \"%1\" with the current settings?")
                           .arg(QDir::toNativeSeparators(path)),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
@@ -395,16 +400,15 @@ void TForm1::RefreshSymbol() {
                        : 0;
   PaintBox1->setFixedSize(side, side);
   const std::string modeName = SymbolModeName(mode);
-  StatusPanel0->setText(QStringLiteral("Version:") + QString::number(version) +
-                        (modeName.empty() ? QString() : QStringLiteral(" - ") +
-                                                            QString::fromStdString(modeName)));
+  StatusPanel0->setText(tr("Version:") + QString::number(version) +
+                        (modeName.empty() ? QString() : QStringLiteral(" - ") + tr(modeName.c_str())));
   // Characters the code page cannot hold were encoded as "?": said for as
   // long as this symbol is shown, whether it came from OK or the settings.
   const int replaced = QRPattern->Ready ? int(QRPattern->GetReplacements().Count) : 0;
   StatusReplacements->setText(ReplacedCharactersText(replaced, QRPattern->GetCodePage()));
   StatusReplacements->setToolTip(
-      replaced ? QStringLiteral("The symbol holds \"?\" in place of these characters, as the "
-                                "8-bit code page of this system cannot represent them.")
+      replaced ? tr("The symbol holds \"?\" in place of these characters, as the 8-bit code page "
+                    "of this system cannot represent them.")
                : QString());
   PaintBox1->update();
 }
@@ -429,8 +433,8 @@ bool TForm1::SymbolImageAvailable(const QString& doing) {
   if (!QRPattern) return false;
   if (!QRPattern->Ready) {
     // Never a version-0 symbol: only a complete one is copied or exported.
-    ShowMessage(this, QStringLiteral("There is no symbol to %1: the text has not been encoded. "
-                                     "Choose the text with Configure > Set Data...").arg(doing));
+    ShowMessage(this, tr("There is no symbol to %1: the text has not been encoded. "
+                         "Choose the text with Configure > Set Data...").arg(doing));
     return false;
   }
   if (!PaintBox1->size().isEmpty()) return true;
@@ -438,24 +442,24 @@ bool TForm1::SymbolImageAvailable(const QString& doing) {
   QRPattern->GetQRModeSize(mode, version, moduleCount);
   const QString why =
       Settings.Multiplier <= 0
-          ? QStringLiteral("at a multiplier of %1 the image has no pixels").arg(Settings.Multiplier)
-          : QStringLiteral("at a multiplier of %1 the image would be larger than %2 pixels a side")
+          ? tr("at a multiplier of %1 the image has no pixels").arg(Settings.Multiplier)
+          : tr("at a multiplier of %1 the image would be larger than %2 pixels a side")
                 .arg(Settings.Multiplier)
                 .arg(kMaxSymbolSide);
-  ShowMessage(this, QStringLiteral("There is no image to %1: %2. Choose a multiplier from 1 to "
-                                      "%3 with Configure > Set Data...")
+  ShowMessage(this, tr("There is no image to %1: %2. Choose a multiplier from 1 to %3 with "
+                          "Configure > Set Data...")
                            .arg(doing, why)
                            .arg(MaxMultiplier(moduleCount)));
   return false;
 }
 
 void TForm1::Copy1Click() {
-  if (!SymbolImageAvailable(QStringLiteral("copy"))) return;
+  if (!SymbolImageAvailable(tr("copy"))) return;
   // The paint box was sized for this symbol and multiplier, so the image
   // has its size.
   const QImage image = RenderSymbolImage(*QRPattern, Settings.Multiplier);
   if (image.isNull()) {
-    ShowMessage(this, QStringLiteral("lack of memory"));
+    ShowMessage(this, tr("lack of memory"));
     return;
   }
   // Qt offers the image to other programs in their formats (PNG, BMP, ...).
@@ -568,9 +572,9 @@ void TForm1::PageSetup1Click() {
   // says "OK" here, since confirming only keeps the choice.
   QPrintDialog dialog(&Printer(), this);
   dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-  dialog.setWindowTitle(QStringLiteral("Page Setup"));
+  dialog.setWindowTitle(tr("Page Setup"));
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(tr("OK"));
   dialog.exec();
 }
 

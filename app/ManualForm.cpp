@@ -12,7 +12,7 @@ constexpr int kOuterWidth = 540;  // frame included, set at every show
 }
 
 TForm4::TForm4(QWidget* owner)
-    : TDialogForm(owner, "Form4", QStringLiteral("Manual"), EFill::AtEveryShow) {
+    : TDialogForm(owner, "Form4", tr("Manual"), EFill::AtEveryShow) {
   // Sizeable, only a close box in the title bar, above other windows.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -87,34 +87,50 @@ bool TForm4::event(QEvent* event) {
 }
 
 QStringList TForm4::ManualLines() {
-  return {
-      QStringLiteral("Squarewise"),
-      QString(),
-      QStringLiteral("■できること"),
-      QStringLiteral("・テキストデータをQRコードに変換して画面に表示します．"),
-      QStringLiteral("・作成したQRコードをクリップボードにコピーできます．"),
-      QStringLiteral("・作成したQRコードをBMPファイルに出力できます．"),
-      QStringLiteral("・作成したQRコードを印刷することができます．"),
-      QString(),
-      QStringLiteral("■使い方"),
-      QStringLiteral("(1) Configure -> Set Data...メニューで次の項目を指定します．"),
-      QStringLiteral("\ta) テキストデータ"),
-      QStringLiteral("\tb) Version（型番）"),
-      QStringLiteral("\tc) ECQuality（誤り訂正能力）"),
-      QStringLiteral("\td) Multiplier（表示倍率，１モジュールを何ピクセルで表示するか）"),
-      QStringLiteral("(2) OKをクリックすると画面にQRコードが表示されます．"),
-      QStringLiteral("(3) 表示されたQRコードを次のいずれかの方法で利用できます．"),
-      QStringLiteral("\t・クリップボードにコピーしたい場合はEdit -> Copyメニューを選択します．"),
-      QStringLiteral("\t・BMPファイルにしたい場合はFile -> Export File...を選択します．"),
-      QStringLiteral("\t・印刷したい場合はFile -> Print...を選択します．"),
-      QString(),
-      QStringLiteral("■補足"),
-      QStringLiteral("JIS X 0510 : 2018に準拠するように作成しましたが実際にはサブセットになっています．"),
-      QStringLiteral("(1) データを文字列として与える機能しか持っていないのでバイナリデータのQRコード化はできません．"),
-      QStringLiteral("(2) 文字モードは指定されたテキストデータから自動認識し，単一モードですべてのデータをコード化します．したがって文字モードを混在させる機能はありません．"),
-      QStringLiteral("(3) 文字モードとして漢字モードは使用しません．テキストデータ中に漢字が含まれる場合はシフトJISコードに変換して８ビットバイトモードで対応しています．（今のところ大体これで対応できるようです．）"),
-      QStringLiteral("(4) 構造的連接モード（ひとつのデータを複数のQRコードで表わすモード）は使用できません．"),
-      QStringLiteral("また，現時点で次の問題を含んでいます．"),
-      QStringLiteral("(1) マスク処理後の失点評価に関するJIS規格書の説明文が若干不明確なため，本プログラムの失点評価がJIS規格と異なる可能性があります．→引き続き調査中"),
-  };
+  // One text, so that each language has the lines it needs; lines that
+  // begin with a tab are indented.
+  return tr("Squarewise\n"
+            "\n"
+            "What it does\n"
+            "- Turns a text into a QR Code symbol and shows it in the window.\n"
+            "- Copies the symbol to the clipboard as an image.\n"
+            "- Saves the symbol as a BMP, PNG or SVG file.\n"
+            "- Prints the symbol at a chosen size and place on the page, with a print preview.\n"
+            "\n"
+            "How to use it\n"
+            "(1) Choose Configure -> Set Data... and set:\n"
+            "\ta) Data: the text.\n"
+            "\tb) Version: Auto for the smallest symbol that holds the text, or 1 to 40.\n"
+            "\tc) EC Quality: the error correction level, L, M, Q or H (H recovers the most "
+            "damage, L holds the most data).\n"
+            "\td) Multiplier: how many screen and image pixels a module takes.\n"
+            "\te) Character set: the system code page, or UTF-8 with ECI, which holds every "
+            "character and which phones read right.\n"
+            "\tf) Smallest symbol (mixed modes): segments of numeric, alphanumeric and byte mode "
+            "(and Kanji mode in a Japanese code page) for the smallest symbol, in place of one "
+            "mode for the whole text.\n"
+            "(2) Click OK: the symbol appears in the window. When characters of the text are not "
+            "in the code page, you are asked first whether to use UTF-8 or to keep \"?\" in "
+            "their place. When the text does not fit, the message says which version it needs.\n"
+            "(3) Use the symbol in any of these ways:\n"
+            "\t- To copy it to the clipboard, choose Edit -> Copy.\n"
+            "\t- To save it as a file, choose File -> Export File... and the BMP, PNG or SVG "
+            "type. The file records the size it prints at, from Module/inch.\n"
+            "\t- To print it, choose File -> Print...: Module/inch sets its size, the nine "
+            "buttons its place on the page, and Offset moves it by millimetres. Preview... and "
+            "File -> Print Preview... show the page first; File -> Page Setup... chooses the "
+            "printer and the paper.\n"
+            "(4) Configure -> Information shows the version, the mode, the size, the score of "
+            "each mask and the mask chosen.\n"
+            "\n"
+            "Notes\n"
+            "The symbols are QR Code model 2 symbols of JIS X 0510:2018 (ISO/IEC 18004), "
+            "versions 1 to 40.\n"
+            "(1) The data is always a text; binary data cannot be encoded.\n"
+            "(2) Unless Smallest symbol is chosen, one mode (numeric, alphanumeric or 8-bit "
+            "byte) is chosen from the text and encodes all of it.\n"
+            "(3) Structured append (one text over several symbols) is not offered.\n"
+            "(4) The text and the settings are kept from one run to the next in "
+            "Documents/Squarewise/config.txt.")
+      .split(u'\n');
 }

@@ -15,7 +15,9 @@ public:
 
   QPlainTextEdit* Memo1 = nullptr;
 
-  // The manual's 28 lines, tabs and empty lines included.
+  // The manual's lines in the language of the program's texts, tabs and
+  // empty lines included: the 28 lines of the Japanese manual, or the
+  // English one.
   static QStringList ManualLines();
 
 public slots:

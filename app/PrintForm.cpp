@@ -16,8 +16,6 @@
 #include "RadioTabFocus.h"
 #include "ShowMessage.h"
 
-const QString TForm3::kNotANumberMessage = QStringLiteral("入力は数値でなければなりません！");
-
 namespace {
 
 // The hourglass for as long as the object lives.
@@ -37,7 +35,7 @@ private:
 }  // namespace
 
 TForm3::TForm3(TForm1* owner, SPrintSettings values)
-    : TDialogForm(owner, "Form3", QStringLiteral("Print")), Values(values), Owner(owner) {
+    : TDialogForm(owner, "Form3", tr("Print")), Values(values), Owner(owner) {
   setFixedSize(430, 213);
   createControls();
 }
@@ -82,13 +80,13 @@ void TForm3::createPositionButtons() {
 }
 
 void TForm3::createControls() {
-  LabeledEdit1 = createLabeledEdit("LabeledEdit1", QStringLiteral("&Module/inch :"),
+  LabeledEdit1 = createLabeledEdit("LabeledEdit1", tr("&Module/inch :"),
                                    QRect(288, 32, 57, 21), false);
-  LabeledEdit2 = createLabeledEdit("LabeledEdit2", QStringLiteral("&X [mm]"), QRect(288, 88, 57, 21),
+  LabeledEdit2 = createLabeledEdit("LabeledEdit2", tr("&X [mm]"), QRect(288, 88, 57, 21),
                                    true);
-  LabeledEdit3 = createLabeledEdit("LabeledEdit3", QStringLiteral("&Y [mm]"), QRect(360, 88, 57, 21),
+  LabeledEdit3 = createLabeledEdit("LabeledEdit3", tr("&Y [mm]"), QRect(360, 88, 57, 21),
                                    true);
-  Label1 = new QLabel(QStringLiteral("O&ffset :"), this);
+  Label1 = new QLabel(tr("O&ffset :"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(217, 91, 65, 21);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -96,21 +94,21 @@ void TForm3::createControls() {
   Label1->setBuddy(LabeledEdit2);
 
   createPositionButtons();
-  Label2 = new QLabel(QStringLiteral("Print p&osition"), this);
+  Label2 = new QLabel(tr("Print p&osition"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setGeometry(48, 176, 105, 17);
   Label2->setAlignment(Qt::AlignCenter);
   // Its mnemonic goes to the checked position button (FollowPosition).
   Label2->setBuddy(RadioButton[4]);
 
-  Button1 = new QPushButton(QStringLiteral("&Print"), this);
+  Button1 = new QPushButton(tr("&Print"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(224, 160, 81, 33);
   Button1->setDefault(true);
-  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button2 = new QPushButton(tr("Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(328, 160, 81, 33);
-  Button3 = new QPushButton(QStringLiteral("Pre&view..."), this);
+  Button3 = new QPushButton(tr("Pre&view..."), this);
   Button3->setObjectName(QStringLiteral("Button3"));
   Button3->setGeometry(224, 120, 81, 33);
   // Every button keeps Qt's auto-default of a dialog's buttons: a button
@@ -158,14 +156,28 @@ void TForm3::FollowPosition() {
 }
 
 bool TForm3::ReadEntries(SPrintSettings& entries) {
-  if (!ParseUserNumber(LabeledEdit1->text(), entries.MPI) ||
-      !ParseUserNumber(LabeledEdit2->text(), entries.PrOffsetX) ||
-      !ParseUserNumber(LabeledEdit3->text(), entries.PrOffsetY)) {
-    ShowMessage(this, kNotANumberMessage);
-    return false;
+  // The first edit that holds no number is named, with numbers it takes.
+  const struct {
+    const QLineEdit* Edit;
+    double* Value;
+    QString Field;
+    double Example, OtherExample;
+  } edits[] = {{LabeledEdit1, &entries.MPI, tr("Module/inch"), 72.0, 72.5},
+               {LabeledEdit2, &entries.PrOffsetX, tr("X [mm]"), 10.0, -2.5},
+               {LabeledEdit3, &entries.PrOffsetY, tr("Y [mm]"), 10.0, -2.5}};
+  for (const auto& edit : edits) {
+    if (!ParseUserNumber(edit.Edit->text(), *edit.Value)) {
+      ShowMessage(this, NotANumberMessage(edit.Field, edit.Example, edit.OtherExample));
+      return false;
+    }
   }
   entries.PrPosition = SelectedPosition;
   return true;
+}
+
+QString TForm3::NotANumberMessage(const QString& field, double example, double otherExample) {
+  return tr("%1 must be a number, such as %2 or %3.")
+      .arg(field, FormatUserNumber(example), FormatUserNumber(otherExample));
 }
 
 void TForm3::JobCompleted(const SPrintSettings& entries) {

@@ -44,8 +44,9 @@ public:
   // entries as they stand.
   QPushButton* Button3 = nullptr;
 
-  // Shown by Button1Click when an edit does not hold a number.
-  static const QString kNotANumberMessage;
+  // Shown by Button1Click when an edit does not hold a number: names the
+  // field and two numbers it takes, written in the user's number format.
+  static QString NotANumberMessage(const QString& field, double example, double otherExample);
 
 public slots:
   void FormShow() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -22,6 +23,11 @@ const QString kPrintJobTitle = QStringLiteral("Squarewise");
 
 namespace {
 
+// The context of the texts of this file in the translations.
+class TPrintJob {
+  Q_DECLARE_TR_FUNCTIONS(TPrintJob)
+};
+
 QLocale UserNumberLocale() {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
@@ -40,12 +46,12 @@ bool PaintsForPreview(QPrinter& printer) {
 QString PrinterFailure(const QPrinter& printer) {
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     if (printer.outputFileName().isEmpty())
-      return QStringLiteral("The symbol could not be printed: no printer and no output file is "
-                            "chosen. Choose one with File > Page Setup...");
-    return QStringLiteral("The symbol could not be printed: the file \"%1\" could not be written.")
+      return TPrintJob::tr("The symbol could not be printed: no printer and no output file is "
+                           "chosen. Choose one with File > Page Setup...");
+    return TPrintJob::tr("The symbol could not be printed: the file \"%1\" could not be written.")
         .arg(QDir::toNativeSeparators(printer.outputFileName()));
   }
-  return QStringLiteral("The symbol could not be printed: the printer \"%1\" did not take the job.")
+  return TPrintJob::tr("The symbol could not be printed: the printer \"%1\" did not take the job.")
       .arg(printer.printerName());
 }
 
@@ -54,24 +60,24 @@ QString LayoutRefusal(TPrintLayoutResult result, const SPrintRequest& request) {
   switch (result) {
     case TPrintLayoutResult::Ok: return QString();
     case TPrintLayoutResult::NoResolution:
-      return QStringLiteral("The printer reports no resolution (%1 x %2 dots per inch); choose "
-                            "another printer with File > Page Setup...")
+      return TPrintJob::tr("The printer reports no resolution (%1 x %2 dots per inch); choose "
+                           "another printer with File > Page Setup...")
           .arg(request.ResolutionX)
           .arg(request.ResolutionY);
     case TPrintLayoutResult::DensityNotPositive:
-      return QStringLiteral("The module density must be greater than 0 modules per inch.");
+      return TPrintJob::tr("The module density must be greater than 0 modules per inch.");
     case TPrintLayoutResult::ModuleBelowOneDot:
-      return QStringLiteral("At %1 modules per inch a module would be smaller than one dot of "
-                            "the printer (%2 x %3 dots per inch). The module density can be at "
-                            "most %4.")
+      return TPrintJob::tr("At %1 modules per inch a module would be smaller than one dot of "
+                           "the printer (%2 x %3 dots per inch). The module density can be at "
+                           "most %4.")
           .arg(FormatUserNumber(request.Density))
           .arg(request.ResolutionX)
           .arg(request.ResolutionY)
           .arg(FormatUserNumber(MaxPrintDensity(request.ResolutionX, request.ResolutionY)));
     case TPrintLayoutResult::BeyondCoordinates:
-      return QStringLiteral("The symbol would lie too far beyond the page for the printer "
-                            "(module density %1, offset %2 mm, %3 mm). Use a higher module "
-                            "density or smaller offsets.")
+      return TPrintJob::tr("The symbol would lie too far beyond the page for the printer "
+                           "(module density %1, offset %2 mm, %3 mm). Use a higher module "
+                           "density or smaller offsets.")
           .arg(FormatUserNumber(request.Density), FormatUserNumber(request.OffsetX),
                FormatUserNumber(request.OffsetY));
   }
@@ -155,19 +161,19 @@ QString OverhangText(const SPageOverhang& o) {
   if (!o.Any()) return QString();
   QStringList edges;
   const double largest = std::max({o.Left, o.Top, o.Right, o.Bottom});
-  if (o.Left > 0.0) edges << QStringLiteral("left");
-  if (o.Top > 0.0) edges << QStringLiteral("top");
-  if (o.Right > 0.0) edges << QStringLiteral("right");
-  if (o.Bottom > 0.0) edges << QStringLiteral("bottom");
-  const QString last = edges.takeLast();
-  const QString where = edges.isEmpty() ? last : edges.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  if (o.Left > 0.0) edges << TPrintJob::tr("left");
+  if (o.Top > 0.0) edges << TPrintJob::tr("top");
+  if (o.Right > 0.0) edges << TPrintJob::tr("right");
+  if (o.Bottom > 0.0) edges << TPrintJob::tr("bottom");
   // Tenths of a millimetre, rounded up, so that a cut is never told as 0.
-  const double shown = std::ceil(largest * 10.0) / 10.0;
-  return QStringLiteral("The symbol would be cut by %1%2 mm at the %3 edge%4 of the page.")
-      .arg(edges.isEmpty() ? QString() : QStringLiteral("up to "))
-      .arg(FormatUserNumber(shown))
-      .arg(where)
-      .arg(edges.isEmpty() ? QString() : QStringLiteral("s"));
+  const QString shown = FormatUserNumber(std::ceil(largest * 10.0) / 10.0);
+  if (edges.size() == 1)
+    return TPrintJob::tr("The symbol would be cut by %1 mm at the %2 edge of the page.")
+        .arg(shown, edges.first());
+  const QString last = edges.takeLast();
+  const QString where = TPrintJob::tr("%1 and %2").arg(edges.join(TPrintJob::tr(", ")), last);
+  return TPrintJob::tr("The symbol would be cut by up to %1 mm at the %2 edges of the page.")
+      .arg(shown, where);
 }
 
 bool ConfirmSymbolFitsPage(QWidget* parent, const QPrinter& printer, const TQRPattern* pattern,
@@ -178,11 +184,12 @@ bool ConfirmSymbolFitsPage(QWidget* parent, const QPrinter& printer, const TQRPa
   const QString text = OverhangText(PrintOverhang(request, layout));
   if (text.isEmpty()) return true;
   QMessageBox ask(QMessageBox::Warning, QStringLiteral("Squarewise"),
-                  text + QStringLiteral("\n\nChange the module density, the position or the "
-                                        "offsets, or print anyway?"),
+                  text + QStringLiteral("\n\n") +
+                      TPrintJob::tr("Change the module density, the position or the offsets, "
+                                    "or print anyway?"),
                   QMessageBox::Yes | QMessageBox::No, parent);
-  ask.button(QMessageBox::Yes)->setText(QStringLiteral("&Print anyway"));
-  ask.button(QMessageBox::No)->setText(QStringLiteral("&Go back"));
+  ask.button(QMessageBox::Yes)->setText(TPrintJob::tr("&Print anyway"));
+  ask.button(QMessageBox::No)->setText(TPrintJob::tr("&Go back"));
   ask.setDefaultButton(QMessageBox::No);
   ask.setEscapeButton(QMessageBox::No);
   return ask.exec() == QMessageBox::Yes;
@@ -202,7 +209,7 @@ bool ConfirmPrintFileReplaced(QWidget* parent, const QPrinter& printer) {
   const QString path = printer.outputFileName();
   if (!QFileInfo::exists(path)) return true;
   QMessageBox ask(QMessageBox::Question, QStringLiteral("Squarewise"),
-                  QStringLiteral("\"%1\" already exists.\n\nReplace it with the printed page?")
+                  TPrintJob::tr("\"%1\" already exists.\n\nReplace it with the printed page?")
                       .arg(QDir::toNativeSeparators(path)),
                   QMessageBox::Yes | QMessageBox::No, parent);
   ask.setDefaultButton(QMessageBox::No);
@@ -222,7 +229,7 @@ bool RunPrintPreview(TForm1& owner, QWidget* parent, const SPrintEntries& entrie
   if (!ConfirmSymbolFitsPage(parent, printer, pattern, entries)) return false;
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("PrintPreviewDialog1"));
-  dialog.setWindowTitle(QStringLiteral("Print Preview"));
+  dialog.setWindowTitle(TPrintJob::tr("Print Preview"));
   // The preview asks for the page whenever it is shown or the page setup
   // changes in it, and once more on the printer itself when the user prints.
   bool printed = false;

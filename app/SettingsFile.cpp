@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,11 @@ static_assert(SettingsRange::kMaxMultiplier == MaxMultiplier(21),
               "the multiplier range is the largest that draws a version 1 symbol");
 
 namespace {
+
+// The context of the messages of this file in the translations.
+class TSettingsFile {
+  Q_DECLARE_TR_FUNCTIONS(TSettingsFile)
+};
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
@@ -345,11 +351,11 @@ bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error, 
     reason = QString::fromLocal8Bit(std::strerror(errno));
   } else if (!S_ISREG(status.st_mode)) {
     ofKindOrSize = true;
-    reason = S_ISDIR(status.st_mode)    ? QStringLiteral("it is a folder, not a file")
-             : S_ISFIFO(status.st_mode) ? QStringLiteral("it is a named pipe, not a file")
+    reason = S_ISDIR(status.st_mode)    ? TSettingsFile::tr("it is a folder, not a file")
+             : S_ISFIFO(status.st_mode) ? TSettingsFile::tr("it is a named pipe, not a file")
              : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)
-                 ? QStringLiteral("it is a device, not a file")
-                 : QStringLiteral("it is not a regular file");
+                 ? TSettingsFile::tr("it is a device, not a file")
+                 : TSettingsFile::tr("it is not a regular file");
   } else if (status.st_size > kMaxSettingsFileBytes) {
     ofKindOrSize = true;
   } else {
@@ -373,7 +379,7 @@ bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error, 
   }
   if (fd >= 0) ::close(fd);
   if (ofKindOrSize && reason.isEmpty())
-    reason = QStringLiteral("it is larger than the %1 bytes a settings file can have")
+    reason = TSettingsFile::tr("it is larger than the %1 bytes a settings file can have")
                  .arg(kMaxSettingsFileBytes);
   if (reason.isEmpty()) {
     ParseSettingsFile(bytes, settings);
@@ -381,7 +387,7 @@ bool ReadSettingsFile(const QString& path, SSettings& settings, QString* error, 
   }
   if (refused) *refused = ofKindOrSize;
   if (error)
-    *error = QStringLiteral("The settings file \"%1\" cannot be read: %2.")
+    *error = TSettingsFile::tr("The settings file \"%1\" cannot be read: %2.")
                  .arg(QDir::toNativeSeparators(path), reason);
   return false;
 }
@@ -393,7 +399,7 @@ bool WriteSettingsFile(const QString& path, const SSettings& settings, int versi
   // disk, a kill) keeps the old settings whole.
   QString reason;
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-    reason = QStringLiteral("its folder cannot be created");
+    reason = TSettingsFile::tr("its folder cannot be created");
   } else {
     const QByteArray bytes = FormatSettingsFile(settings, versionInfo);
     std::string why;
@@ -403,7 +409,7 @@ bool WriteSettingsFile(const QString& path, const SSettings& settings, int versi
   }
   if (reason.isEmpty()) return true;
   if (error)
-    *error = QStringLiteral("The settings file \"%1\" cannot be written: %2.")
+    *error = TSettingsFile::tr("The settings file \"%1\" cannot be written: %2.")
                  .arg(QDir::toNativeSeparators(path), reason);
   return false;
 }

@@ -1,5 +1,7 @@
 #include "VersionInfo.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <limits>
 
@@ -33,7 +35,7 @@ int VersionInfo() {
 }
 
 QString VersionLine(int v) {
-  return QStringLiteral("Version %1.%2.%3.%4")
+  return QCoreApplication::translate("VersionInfo", "Version %1.%2.%3.%4")
       .arg(v / 1000000)
       .arg((v / 10000) % 100)
       .arg((v / 100) % 100)

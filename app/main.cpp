@@ -1,5 +1,6 @@
-// The desktop program: one instance per user, the main window, and the
-// encoder's consistency messages shown in a message box.
+// The desktop program: one instance per user, the main window in the
+// user's language, and the encoder's consistency messages shown in a
+// message box.
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -16,6 +18,7 @@
 #include "ConsistencyMessage.h"
 #include "MainForm.h"
 #include "SingleInstance.h"
+#include "Translation.h"
 
 namespace {
 
@@ -64,6 +67,9 @@ int main(int argc, char* argv[]) {
   // Matches squarewise.desktop, so that desktops group the window with it.
   QGuiApplication::setDesktopFileName(QStringLiteral("squarewise"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/squarewise/squarewise-128.png")));
+  // The texts in the user's language, as the locale says (LANGUAGE,
+  // LC_ALL, LC_MESSAGES, LANG): Japanese or English.
+  UseLanguage(LanguageFor(QLocale::system().uiLanguages()));
 
   SetConsistencyHandler([](const std::string& message) {
     QMessageBox::warning(Form1, QStringLiteral("Squarewise"), QString::fromStdString(message));

@@ -5,7 +5,7 @@ set -eu
 
 packages="
   build-essential cmake pkg-config zlib1g-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools librsvg2-bin
   libqrencode-dev qrencode libqrcodegencpp-dev

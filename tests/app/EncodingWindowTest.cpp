@@ -367,7 +367,7 @@ private slots:
     QCOMPARE(chosen, utf8Chosen ? TForm2::kUtf8WithEciItem : TForm2::kSystemCodePageItem);
     if (!closed) {
       // Only the fit message may follow the question.
-      QVERIFY(messages.Texts.size() == 1 || messages.Texts[1] == TForm2::kVersionTooSmallMessage);
+      QVERIFY(messages.Texts.size() == 1 || messages.Texts[1].startsWith(kVersionTooSmallJa));
       QVERIFY(Main->Settings == before);
       QCOMPARE(PaintBoxImage(*Main), image);
       return;

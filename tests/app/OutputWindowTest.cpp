@@ -715,7 +715,7 @@ private slots:
     QTest::addColumn<QString>("offsetY");
     QTest::addColumn<QString>("message");  // a part of it
     const QLocale german(QLocale::German, QLocale::Germany);
-    const QString notANumber = TForm3::kNotANumberMessage;
+    const QString notANumber = kNotANumberJa;
     QTest::newRow("letters") << QLocale::c() << "abc" << "0" << notANumber;
     QTest::newRow("empty offset") << QLocale::c() << "72" << "" << notANumber;
     QTest::newRow("infinity") << QLocale::c() << "inf" << "0" << notANumber;

@@ -591,9 +591,12 @@ private slots:
     QTest::addColumn<QString>("multiplier");
     QTest::addColumn<QString>("message");  // a part of it
     QTest::newRow("too long for any version (-1)")
-        << kTooLongText << 0 << "3" << TForm2::kTooLongMessage;
+        << kTooLongText << 0 << "3"
+        << kTooLongJa + "\n誤り訂正レベルHで最大の型番40に収まるのは1300文字のうち1273文字です。";
     QTest::newRow("does not fit version 1 (2)")
-        << "HELLO WORLD 0123456789 HELLO" << 1 << "3" << TForm2::kVersionTooSmallMessage;
+        << "HELLO WORLD 0123456789 HELLO" << 1 << "3"
+        << kVersionTooSmallJa +
+               "\nこのデータには誤り訂正レベルHで型番3が必要です。型番1に収まるのは28文字のうち10文字です。";
     QTest::newRow("multiplier no integer") << "changed" << 3 << "99999999999"
                                            << "must be a whole number from 1 to 1129";
     QTest::newRow("multiplier too large") << "changed" << 3 << QString::number(MaxMultiplier(29) + 1)
@@ -655,7 +658,9 @@ private slots:
       QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     });
     QVERIFY(!Form2);
-    QCOMPARE(messages.Texts, QStringList{TForm2::kVersionTooSmallMessage});
+    QCOMPARE(messages.Texts,
+             QStringList{kVersionTooSmallJa + "\nこのデータには誤り訂正レベルMで型番2が必要です。"
+                                              "型番1に収まるのは28文字のうち20文字です。"});
     QCOMPARE(Main->Settings.Data, QStringLiteral("HELLO WORLD 0123456789 HELLO"));
     QCOMPARE(Main->Settings.QRVersion, 3);
     QCOMPARE(StatusText(*Main), QStringLiteral("Version:3 - Alpha-Numeric mode"));
@@ -1131,6 +1136,9 @@ private slots:
 int RunOutputTests(int argc, char** argv);
 // The data entry dialog's encoding choices (EncodingWindowTest.cpp).
 int RunEncodingTests(int argc, char** argv);
+// The user's language, and every text the tests above showed held by the
+// Japanese translation (LanguageWindowTest.cpp).
+int RunLanguageTests(int argc, char** argv, TCheckedTranslation& japanese);
 
 int main(int argc, char** argv) {
   // A private home, Documents, configuration and runtime folder, and the
@@ -1152,6 +1160,15 @@ int main(int argc, char** argv) {
     qCritical("the Documents folder is not the test's own");
     return 1;
   }
+  // The windows speak Japanese, given here and not taken from the
+  // environment, so that the messages of the design are checked as they
+  // are written; the translation notes any text it lacks.
+  TCheckedTranslation japanese;
+  if (!japanese.Load()) {
+    qCritical("the Japanese translation cannot be loaded");
+    return 1;
+  }
+  QCoreApplication::installTranslator(&japanese);
   int status = 0;
   TestWindows windows;
   status |= QTest::qExec(&windows, argc, argv);
@@ -1159,6 +1176,7 @@ int main(int argc, char** argv) {
   status |= RunEncodingTests(argc, argv);
   TestSingleInstance singleInstance;
   status |= QTest::qExec(&singleInstance, argc, argv);
+  status |= RunLanguageTests(argc, argv, japanese);
   return status;
 }
 

@@ -17,14 +17,45 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "DataEntryForm.h"
 #include "Decode.h"
 #include "MainForm.h"
 #include "QRPattern.h"
+#include "Translation.h"
+
+// The data entry and print dialogs' refusals of the design, which the
+// window tests see in Japanese: each message begins with them and goes on
+// with the figures of the case.
+const QString kVersionTooSmallJa = QStringLiteral("指定された型番ではデータが収まりません！");
+const QString kTooLongJa = QStringLiteral("指定されたデータは長すぎてQRコードでは表わせません！");
+const QString kNotANumberJa = QStringLiteral("入力は数値でなければなりません！");
+
+// The Japanese translation as the window tests use it: every text of the
+// program that a window asks for while it is installed is noted when the
+// translation does not hold it. Qt's own texts (contexts that begin with
+// "Q") are not the program's and are not noted.
+class TCheckedTranslation : public QTranslator {
+public:
+  bool Load() { return LoadTranslation(Japanese, ELanguage::Japanese); }
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    const QString text = Japanese.translate(context, source, disambiguation, n);
+    if (text.isEmpty() && source && *source && context && *context != 'Q')
+      Missing.insert(QString::fromUtf8(context) + QStringLiteral(": ") + QString::fromUtf8(source));
+    return text;
+  }
+  bool isEmpty() const override { return false; }
+  mutable QSet<QString> Missing;
+
+private:
+  QTranslator Japanese;
+};
 
 // Sets the main window's text, version, level and multiplier and encodes
 // them as the data entry dialog's OK does, without the dialog.
