@@ -1,5 +1,7 @@
 #include "DataEntryForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,12 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "DataLineEdit.h"
 #include "MainForm.h"
 #include "QRPattern.h"
 #include "RadioTabFocus.h"
 #include "SettingsFile.h"
 #include "ShowMessage.h"
+#include "SymbolPreview.h"
 #include "SymbolRaster.h"
+#include "TextEditForm.h"
 
 const QString TForm2::kVersionTooSmallMessage =
     QStringLiteral("指定された型番ではデータが収まりません！");
@@ -26,7 +31,10 @@ namespace {
 // controls of the 473-pixel form keep their places.
 constexpr int kEncodingColumnLeft = 473;
 constexpr int kEncodingColumnWidth = 273;
-constexpr int kWidth = kEncodingColumnLeft + kEncodingColumnWidth + 24;
+// Then a column for the preview.
+constexpr int kPreviewLeft = kEncodingColumnLeft + kEncodingColumnWidth + 16;
+constexpr int kPreviewWidth = 170;
+constexpr int kWidth = kPreviewLeft + kPreviewWidth + 12;
 }  // namespace
 
 TForm2::TForm2(TForm1* owner) : QDialog(owner), Owner(owner) {
@@ -38,6 +46,7 @@ TForm2::TForm2(TForm1* owner) : QDialog(owner), Owner(owner) {
   setFixedSize(kWidth, 198);
   createControls();
   createEncodingControls();
+  createEditorAndPreview();
 }
 
 QLabel* TForm2::createEditLabel(const QString& caption, QLineEdit* edit) {
@@ -51,7 +60,7 @@ QLabel* TForm2::createEditLabel(const QString& caption, QLineEdit* edit) {
 }
 
 void TForm2::createControls() {
-  LabeledEdit1 = new QLineEdit(this);
+  LabeledEdit1 = new TDataLineEdit(this);
   LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
   LabeledEdit1->setGeometry(56, 8, 401, 21);
   createEditLabel(QStringLiteral("&Data :"), LabeledEdit1);
@@ -137,6 +146,50 @@ void TForm2::createEncodingControls() {
   setTabOrder(Button1, Button2);
 }
 
+void TForm2::createEditorAndPreview() {
+  Button3 = new QPushButton(tr("&Edit..."), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button3->setGeometry(kEncodingColumnLeft, 7, 73, 23);
+  Button3->setToolTip(tr("Edit the text in an editor of several lines (Shift+Enter)"));
+  setTabOrder(LabeledEdit1, Button3);
+  setTabOrder(Button3, ComboBox1);
+  connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+  connect(LabeledEdit1, &TDataLineEdit::EditorRequested, this, &TForm2::Button3Click);
+
+  Preview1 = new TSymbolPreview(this);
+  Preview1->setGeometry(kPreviewLeft, 8, kPreviewWidth, 182);
+  connect(LabeledEdit1, &QLineEdit::textChanged, this, &TForm2::RequestPreview);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm2::RequestPreview);
+  for (QRadioButton* level : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+    connect(level, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) RequestPreview();
+    });
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm2::RequestPreview);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::RequestPreview);
+}
+
+int TForm2::ChosenCodePage() const {
+  return ComboBox2->currentIndex() == kUtf8WithEciItem ? kCodePageUtf8
+                                                        : Owner->SystemChoiceCodePage();
+}
+
+void TForm2::RequestPreview() {
+  if (!Filled) return;
+  const int level = RadioButton1->isChecked()   ? 1
+                    : RadioButton2->isChecked() ? 2
+                    : RadioButton3->isChecked() ? 3
+                                                : 4;
+  Preview1->Request(Owner->NewEncoder(ComboBox2->currentIndex() == kUtf8WithEciItem,
+                                      CheckBox1->isChecked()),
+                    LabeledEdit1->Data(), std::max(0, ComboBox1->currentIndex()), level);
+}
+
+void TForm2::Button3Click() {
+  TTextEditForm editor(this, LabeledEdit1->Data(), ChosenCodePage());
+  if (editor.exec() == QDialog::Accepted) LabeledEdit1->SetData(editor.Text());
+  LabeledEdit1->setFocus();
+}
+
 TForm2::EReplacementAnswer TForm2::AskAboutReplacements(QWidget* parent, int count, int codePage,
                                                         bool offerUtf8) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Squarewise"),
@@ -173,7 +226,7 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::FormShow() {
-  LabeledEdit1->setText(Owner->Data);
+  LabeledEdit1->SetData(Owner->Data);
   const bool listed = Owner->QRVersion >= 0 && Owner->QRVersion <= 40;
   ComboBox1->setCurrentIndex(listed ? Owner->QRVersion : -1);
   QRadioButton* levels[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
@@ -181,6 +234,7 @@ void TForm2::FormShow() {
   LabeledEdit2->setText(QString::number(Owner->Multiplier));
   ComboBox2->setCurrentIndex(Owner->Utf8WithEci ? kUtf8WithEciItem : kSystemCodePageItem);
   CheckBox1->setChecked(Owner->MixedModes);
+  RequestPreview();
   LabeledEdit1->setFocus();
 }
 
@@ -192,7 +246,7 @@ void TForm2::Button1Click() {
   // The entries are checked and encoded before anything is written back: a
   // refused OK leaves the main window's text, version, level, multiplier and
   // symbol as they were, so that Cancel after it cancels everything.
-  const QString data = LabeledEdit1->text();
+  const QString data = LabeledEdit1->Data();
   const int version = ComboBox1->currentIndex();  // -1 without a selection: automatic
   const int level = RadioButton1->isChecked()   ? 1
                     : RadioButton2->isChecked() ? 2

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "DataLineEdit.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TForm1;
+class TSymbolPreview;
 
 class TForm2 : public QDialog {
   Q_OBJECT
@@ -21,7 +24,7 @@ public:
   // owner: the main window whose members the dialog reads and writes.
   explicit TForm2(TForm1* owner);
 
-  QLineEdit* LabeledEdit1 = nullptr;  // the text
+  TDataLineEdit* LabeledEdit1 = nullptr;  // the text; line breaks show as marks
   QGroupBox* GroupBox1 = nullptr;
   QComboBox* ComboBox1 = nullptr;     // "Auto", "1".."40": the index is the version request
   QGroupBox* GroupBox2 = nullptr;
@@ -36,6 +39,11 @@ public:
   QGroupBox* GroupBox3 = nullptr;
   QComboBox* ComboBox2 = nullptr;     // the character set: kSystemCodePageItem, kUtf8WithEciItem
   QCheckBox* CheckBox1 = nullptr;     // "Smallest symbol (mixed modes)"
+  // "Edit...", beside the text: the text in an editor of several lines.
+  QPushButton* Button3 = nullptr;
+  // The symbol the entries would make, kept up to date as they change; the
+  // main window changes only on OK.
+  TSymbolPreview* Preview1 = nullptr;
 
   static constexpr int kSystemCodePageItem = 0;  // "System code page (NNNN)"
   static constexpr int kUtf8WithEciItem = 1;     // "UTF-8 with ECI (read right by phones)"
@@ -60,6 +68,9 @@ public slots:
   void LabeledEdit2Change();
   void Button1Click();
   void Button2Click();
+  void Button3Click();
+  // Asks the preview for the symbol of the entries as they stand.
+  void RequestPreview();
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -70,6 +81,9 @@ private:
 private:
   void createControls();
   void createEncodingControls();
+  void createEditorAndPreview();
+  // The code page of the character set chosen: 65001 or the system's.
+  int ChosenCodePage() const;
   QLabel* createEditLabel(const QString& caption, QLineEdit* edit);
 
   TForm1* Owner;
