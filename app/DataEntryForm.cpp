@@ -11,12 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "DataLineEdit.h"
 #include "MainForm.h"
 #include "QRPattern.h"
 #include "RadioTabFocus.h"
 #include "SettingsFile.h"
 #include "ShowMessage.h"
+#include "SymbolPreview.h"
 #include "SymbolRaster.h"
+#include "TextEditForm.h"
 
 namespace {
 
@@ -42,7 +45,10 @@ QList<qsizetype> CharacterPlaces(const QString& text) {
 // controls of the 473-pixel form keep their places.
 constexpr int kEncodingColumnLeft = 473;
 constexpr int kEncodingColumnWidth = 273;
-constexpr int kWidth = kEncodingColumnLeft + kEncodingColumnWidth + 24;
+// Then a column for the preview.
+constexpr int kPreviewLeft = kEncodingColumnLeft + kEncodingColumnWidth + 16;
+constexpr int kPreviewWidth = 170;
+constexpr int kWidth = kPreviewLeft + kPreviewWidth + 12;
 }  // namespace
 
 TForm2::TForm2(TForm1* owner, SSymbolSettings values)
@@ -51,6 +57,7 @@ TForm2::TForm2(TForm1* owner, SSymbolSettings values)
   setFixedSize(kWidth, 198);
   createControls();
   createEncodingControls();
+  createEditorAndPreview();
 }
 
 QLabel* TForm2::createEditLabel(const QString& caption, QLineEdit* edit) {
@@ -64,7 +71,7 @@ QLabel* TForm2::createEditLabel(const QString& caption, QLineEdit* edit) {
 }
 
 void TForm2::createControls() {
-  LabeledEdit1 = new QLineEdit(this);
+  LabeledEdit1 = new TDataLineEdit(this);
   LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
   LabeledEdit1->setGeometry(56, 8, 401, 21);
   createEditLabel(tr("&Data :"), LabeledEdit1);
@@ -150,6 +157,50 @@ void TForm2::createEncodingControls() {
   setTabOrder(Button1, Button2);
 }
 
+void TForm2::createEditorAndPreview() {
+  Button3 = new QPushButton(tr("&Edit..."), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button3->setGeometry(kEncodingColumnLeft, 7, 73, 23);
+  Button3->setToolTip(tr("Edit the text in an editor of several lines (Shift+Enter)"));
+  setTabOrder(LabeledEdit1, Button3);
+  setTabOrder(Button3, ComboBox1);
+  connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+  connect(LabeledEdit1, &TDataLineEdit::EditorRequested, this, &TForm2::Button3Click);
+
+  Preview1 = new TSymbolPreview(this);
+  Preview1->setGeometry(kPreviewLeft, 8, kPreviewWidth, 182);
+  connect(LabeledEdit1, &QLineEdit::textChanged, this, &TForm2::RequestPreview);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm2::RequestPreview);
+  for (QRadioButton* level : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+    connect(level, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) RequestPreview();
+    });
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this, &TForm2::RequestPreview);
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm2::RequestPreview);
+}
+
+int TForm2::ChosenCodePage() const {
+  return ComboBox2->currentIndex() == kUtf8WithEciItem ? kCodePageUtf8
+                                                        : Owner->SystemChoiceCodePage();
+}
+
+void TForm2::RequestPreview() {
+  if (!IsFilled()) return;
+  const int level = RadioButton1->isChecked()   ? 1
+                    : RadioButton2->isChecked() ? 2
+                    : RadioButton3->isChecked() ? 3
+                                                : 4;
+  Preview1->Request(Owner->NewEncoder(ComboBox2->currentIndex() == kUtf8WithEciItem,
+                                      CheckBox1->isChecked()),
+                    LabeledEdit1->Data(), std::max(0, ComboBox1->currentIndex()), level);
+}
+
+void TForm2::Button3Click() {
+  TTextEditForm editor(this, LabeledEdit1->Data(), ChosenCodePage());
+  if (editor.exec() == QDialog::Accepted) LabeledEdit1->SetData(editor.Text());
+  LabeledEdit1->setFocus();
+}
+
 TForm2::EReplacementAnswer TForm2::AskAboutReplacements(QWidget* parent, int count, int codePage,
                                                         bool offerUtf8) {
   const QString text =
@@ -177,7 +228,7 @@ TForm2::EReplacementAnswer TForm2::AskAboutReplacements(QWidget* parent, int cou
 TForm2::~TForm2() = default;
 
 void TForm2::FormShow() {
-  LabeledEdit1->setText(Values.Data);
+  LabeledEdit1->SetData(Values.Data);
   const bool listed = Values.QRVersion >= 0 && Values.QRVersion <= 40;
   ComboBox1->setCurrentIndex(listed ? Values.QRVersion : -1);
   QRadioButton* levels[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
@@ -185,6 +236,7 @@ void TForm2::FormShow() {
   LabeledEdit2->setText(QString::number(Values.Multiplier));
   ComboBox2->setCurrentIndex(Values.Utf8WithEci ? kUtf8WithEciItem : kSystemCodePageItem);
   CheckBox1->setChecked(Values.MixedModes);
+  RequestPreview();
   LabeledEdit1->setFocus();
 }
 
@@ -196,7 +248,7 @@ void TForm2::Button1Click() {
   // The entries are checked and encoded before anything is given back: a
   // refused OK leaves Values and the main window's symbol as they were, so
   // that Cancel after it cancels everything.
-  const QString data = LabeledEdit1->text();
+  const QString data = LabeledEdit1->Data();
   const int version = ComboBox1->currentIndex();  // -1 without a selection: automatic
   const int level = RadioButton1->isChecked()   ? 1
                     : RadioButton2->isChecked() ? 2

@@ -10,6 +10,8 @@
 #include "DialogForm.h"
 #include "SettingsFile.h"
 
+#include "DataLineEdit.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -19,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class TForm1;
 class TQRPattern;
+class TSymbolPreview;
 
 class TForm2 : public TDialogForm {
   Q_OBJECT
@@ -33,7 +36,7 @@ public:
   SSymbolSettings Values;
   std::unique_ptr<TQRPattern> Symbol;
 
-  QLineEdit* LabeledEdit1 = nullptr;  // the text
+  TDataLineEdit* LabeledEdit1 = nullptr;  // the text; line breaks show as marks
   QGroupBox* GroupBox1 = nullptr;
   QComboBox* ComboBox1 = nullptr;     // "Auto", "1".."40": the index is the version request
   QGroupBox* GroupBox2 = nullptr;
@@ -48,6 +51,11 @@ public:
   QGroupBox* GroupBox3 = nullptr;
   QComboBox* ComboBox2 = nullptr;     // the character set: kSystemCodePageItem, kUtf8WithEciItem
   QCheckBox* CheckBox1 = nullptr;     // "Smallest symbol (mixed modes)"
+  // "Edit...", beside the text: the text in an editor of several lines.
+  QPushButton* Button3 = nullptr;
+  // The symbol the entries would make, kept up to date as they change; the
+  // main window changes only on OK.
+  TSymbolPreview* Preview1 = nullptr;
 
   static constexpr int kSystemCodePageItem = 0;  // "System code page (NNNN)"
   static constexpr int kUtf8WithEciItem = 1;     // "UTF-8 with ECI (read right by phones)"
@@ -80,10 +88,16 @@ public slots:
   void LabeledEdit2Change();
   void Button1Click();
   void Button2Click();
+  void Button3Click();
+  // Asks the preview for the symbol of the entries as they stand.
+  void RequestPreview();
 
 private:
   void createControls();
   void createEncodingControls();
+  void createEditorAndPreview();
+  // The code page of the character set chosen: 65001 or the system's.
+  int ChosenCodePage() const;
   QLabel* createEditLabel(const QString& caption, QLineEdit* edit);
 
   TForm1* Owner;

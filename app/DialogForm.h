@@ -25,6 +25,8 @@ protected:
   TDialogForm(QWidget* owner, const char* name, const QString& caption, EFill fill = EFill::Once);
 
   void showEvent(QShowEvent* event) override;
+  // FormShow has run, or is running.
+  bool IsFilled() const { return Filled; }
 
 private:
   EFill Fill;

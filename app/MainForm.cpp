@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -34,6 +35,7 @@
 #include "ManualForm.h"
 #include "PrintForm.h"
 #include "PrintJob.h"
+#include "PrintedSize.h"
 #include "QRPattern.h"
 #include "ReplacedCharacters.h"
 #include "SettingsFile.h"
@@ -189,6 +191,9 @@ void TForm1::createStatusBar() {
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
   StatusBar1->addWidget(StatusReplacements, 1);
+  StatusPrintedSize = new QLabel(StatusBar1);
+  StatusPrintedSize->setObjectName(QStringLiteral("StatusPrintedSize"));
+  StatusBar1->addPermanentWidget(StatusPrintedSize);
 }
 
 void TForm1::createSymbolArea() {
@@ -410,7 +415,26 @@ void TForm1::RefreshSymbol() {
       replaced ? tr("The symbol holds \"?\" in place of these characters, as the 8-bit code page "
                     "of this system cannot represent them.")
                : QString());
+  ShowPrintedSize();
   PaintBox1->update();
+}
+
+void TForm1::ShowPrintedSize() {
+  if (!QRPattern) return;
+  const SPrintEntries& entries = Settings.Print();
+  SPrintLayout layout;
+  QString error;
+  if (!QRPattern->Ready || !LayOutPrintPage(Printer(), QRPattern.get(), entries, layout, error)) {
+    StatusPrintedSize->clear();
+    StatusPrintedSize->setToolTip(error);
+    return;
+  }
+  const SPrintedSize size = PrintedSizeOf(PrintRequestFor(Printer(), QRPattern.get(), entries), layout);
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  StatusPrintedSize->setText(tr("Printed: %1 mm").arg(locale.toString(size.SymbolWidth, 'f', 2)));
+  StatusPrintedSize->setToolTip(tr("Printed at %1 modules/inch: %2")
+                                    .arg(FormatUserNumber(Settings.Print().MPI), PrintedSizeText(size)));
 }
 
 void TForm1::PaintBox1Paint(QPainter& painter, const QRect& exposed) {
@@ -576,18 +600,21 @@ void TForm1::PageSetup1Click() {
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
     if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(tr("OK"));
   dialog.exec();
+  ShowPrintedSize();
 }
 
 void TForm1::Print1Click() {
   // The dialog closes accepted only once a job with its values completed.
   const std::unique_ptr<TForm3> dialog = RunDialog(Form3, Settings.Print());
   if (dialog->result() == QDialog::Accepted) Settings.Print() = dialog->Values;
+  ShowPrintedSize();
 }
 
 void TForm1::PrintPreview1Click() {
   // The settings are those Print starts from; printing from the preview
   // leaves them as they are.
   RunPrintPreview(*this, this, Settings.Print());
+  ShowPrintedSize();  // the preview's printer choice may change the resolution
 }
 
 void TForm1::Exit1Click() { close(); }

@@ -71,6 +71,9 @@ public:
   // After the two panels: how many characters of the shown symbol's text the
   // code page could not hold; empty when none were replaced.
   QLabel* StatusReplacements = nullptr;
+  // At the right end: the size the symbol prints at with MPI, PrPosition
+  // and the offsets on the run's printer, as the print layout places it.
+  QLabel* StatusPrintedSize = nullptr;
   QAction* ExportFile1 = nullptr;
   QAction* PageSetup1 = nullptr;
   QAction* Print1 = nullptr;
@@ -154,6 +157,9 @@ public:
   // Sizes PaintBox1 for the current symbol and multiplier, writes the status
   // text and repaints. Called after every encoding and multiplier change.
   void RefreshSymbol();
+  // Writes StatusPrintedSize for the current symbol, print settings and
+  // printer. Called by RefreshSymbol and after the print dialogs.
+  void ShowPrintedSize();
   // Paints the exposed part of the symbol image onto PaintBox1.
   void PaintBox1Paint(QPainter& painter, const QRect& exposed);
 

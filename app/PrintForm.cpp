@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include "MainForm.h"
 #include "PrintJob.h"
 #include "PrintLayout.h"
+#include "PrintedSize.h"
 #include "QRPattern.h"
 #include "RadioTabFocus.h"
 #include "ShowMessage.h"
@@ -32,12 +34,18 @@ private:
   bool Active = true;
 };
 
+// The form grows to the right by a column for the printed size; the
+// controls of the 430-pixel form keep their places.
+constexpr int kSizeColumnLeft = 430;
+constexpr int kWidth = kSizeColumnLeft + 220;
+
 }  // namespace
 
 TForm3::TForm3(TForm1* owner, SPrintSettings values)
     : TDialogForm(owner, "Form3", tr("Print")), Values(values), Owner(owner) {
-  setFixedSize(430, 213);
+  setFixedSize(kWidth, 213);
   createControls();
+  createSizeControls();
 }
 
 QLineEdit* TForm3::createLabeledEdit(const char* name, const QString& caption, const QRect& box,
@@ -130,6 +138,79 @@ void TForm3::createControls() {
   connect(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
 }
 
+void TForm3::createSizeControls() {
+  LabeledEdit4 = createLabeledEdit("LabeledEdit4", tr("&Size [mm] :"),
+                                   QRect(kSizeColumnLeft + 108, 32, 57, 21), false);
+  LabeledEdit4->setToolTip(tr("The side of the printed symbol without its quiet zone, in "
+                              "millimetres; typing it sets the module density."));
+  Label3 = new QLabel(this);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setGeometry(kSizeColumnLeft + 8, 62, 204, 90);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label3->setWordWrap(true);
+
+  // Tab: density, size, then the offsets as before.
+  setTabOrder(LabeledEdit1, LabeledEdit4);
+  setTabOrder(LabeledEdit4, LabeledEdit2);
+
+  connect(LabeledEdit1, &QLineEdit::textChanged, this, &TForm3::UpdatePrintedSize);
+  connect(LabeledEdit2, &QLineEdit::textChanged, this, &TForm3::UpdatePrintedSize);
+  connect(LabeledEdit3, &QLineEdit::textChanged, this, &TForm3::UpdatePrintedSize);
+  connect(LabeledEdit4, &QLineEdit::textEdited, this, &TForm3::LabeledEdit4Edited);
+  for (QRadioButton* button : RadioButton)
+    connect(button, &QRadioButton::clicked, this, &TForm3::UpdatePrintedSize);
+}
+
+void TForm3::UpdatePrintedSize() {
+  if (!IsFilled()) return;
+  SPrintEntries entries{};
+  entries.PrPosition = SelectedPosition;
+  // An offset not yet a number counts as none here; Print refuses it.
+  ParseUserNumber(LabeledEdit2->text(), entries.PrOffsetX);
+  ParseUserNumber(LabeledEdit3->text(), entries.PrOffsetY);
+  QString error;
+  SPrintLayout layout;
+  const QPrinter& printer = Owner->Printer();
+  if (!ParseUserNumber(LabeledEdit1->text(), entries.MPI))
+    error = tr("Type the module density, or the size in millimetres.");
+  else
+    LayOutPrintPage(printer, Owner->QRPattern.get(), entries, layout, error);
+  if (!error.isEmpty()) {
+    Label3->setText(error);
+    if (!FollowingSize) LabeledEdit4->clear();
+    return;
+  }
+  const SPrintedSize size =
+      PrintedSizeOf(PrintRequestFor(printer, Owner->QRPattern.get(), entries), layout);
+  Label3->setText(PrintedSizeText(size));
+  if (!FollowingSize) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    LabeledEdit4->setText(locale.toString(size.SymbolWidth, 'f', 2));
+  }
+}
+
+void TForm3::LabeledEdit4Edited() {
+  int mode = 0, version = 0, moduleCount = 0;
+  if (Owner->QRPattern) Owner->QRPattern->GetQRModeSize(mode, version, moduleCount);
+  double millimetres = 0.0;
+  const double density = ParseUserNumber(LabeledEdit4->text(), millimetres)
+                             ? DensityForSymbolSize(millimetres, moduleCount)
+                             : 0.0;
+  if (!(density > 0.0)) {
+    // Not a size yet (empty, "0", a lone sign): the density stays.
+    Label3->setText(tr("The size must be a number of millimetres above 0, such as 30 or 25.5."));
+    return;
+  }
+  // Seven significant digits: the printed size then differs from the typed
+  // one by far less than a printer's dot, and the field stays readable.
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  FollowingSize = true;
+  LabeledEdit1->setText(locale.toString(density, 'g', 7));
+  FollowingSize = false;
+}
+
 void TForm3::FormShow() {
   // A stored position outside 0..8 checks no button here (the centre stays
   // checked as laid out) but is kept as the selection.
@@ -140,6 +221,7 @@ void TForm3::FormShow() {
   LabeledEdit1->setText(FormatUserNumber(Values.MPI));
   LabeledEdit2->setText(FormatUserNumber(Values.PrOffsetX));
   LabeledEdit3->setText(FormatUserNumber(Values.PrOffsetY));
+  UpdatePrintedSize();
   LabeledEdit1->setFocus();
 }
 

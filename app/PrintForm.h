@@ -43,6 +43,12 @@ public:
   // "Preview...": Qt's print preview of the page Print would print with the
   // entries as they stand.
   QPushButton* Button3 = nullptr;
+  // The size on paper, beside the entries: "Size [mm] :", the symbol's side
+  // without its quiet zone, which the user may type in place of a density
+  // (the density follows); and the printed size in words, as the layout
+  // places the symbol on the run's printer. Each follows the other entries.
+  QLineEdit* LabeledEdit4 = nullptr;
+  QLabel* Label3 = nullptr;
 
   // Shown by Button1Click when an edit does not hold a number: names the
   // field and two numbers it takes, written in the user's number format.
@@ -54,6 +60,12 @@ public slots:
   void Button1Click();
   void Button2Click();
   void Button3Click();
+  // Shows the printed size for the entries as they stand; the size field
+  // follows the density unless the user is typing the size.
+  void UpdatePrintedSize();
+  // The size field edited: the density becomes the one that prints the
+  // typed size.
+  void LabeledEdit4Edited();
 
 private:
   // The three edits as numbers and the selected position; false, after
@@ -65,8 +77,10 @@ private:
   void FollowPosition();
   void createControls();
   void createPositionButtons();
+  void createSizeControls();
   QLineEdit* createLabeledEdit(const char* name, const QString& caption, const QRect& box,
                                bool labelAbove);
 
   TForm1* Owner;
+  bool FollowingSize = false;  // the density is being set from the typed size
 };

@@ -196,7 +196,7 @@ private slots:
     TForm2 dialog(Main.get(), Main->Settings.Symbol());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.size(), QSize(770, 198));
+    QCOMPARE(dialog.size(), QSize(944, 198));  // the preview to the right
     const QList<QPair<const char*, QRect>> before = {
         {"LabeledEdit1", {56, 8, 401, 21}}, {"GroupBox1", {24, 40, 129, 57}},
         {"GroupBox2", {176, 40, 273, 57}},  {"LabeledEdit2", {80, 112, 49, 21}},

@@ -607,7 +607,7 @@ private slots:
     const SPrintSettings before = PrintSettings();
     Print([&](TForm3& dialog) {
       QCOMPARE(dialog.windowTitle(), QStringLiteral("Print"));
-      QCOMPARE(dialog.size(), QSize(430, 213));
+      QCOMPARE(dialog.size(), QSize(650, 213));  // the printed size to the right
       QCOMPARE(dialog.LabeledEdit1->text(), mpiText);
       QCOMPARE(dialog.LabeledEdit2->text(), offsetXText);
       QCOMPARE(dialog.LabeledEdit3->text(),
@@ -660,21 +660,23 @@ private slots:
     });
   }
 
-  // Tab: the three edits, the checked position, Print, Cancel.
+  // Tab: the density, the size, the offsets, the checked position,
+  // Preview..., Print, Cancel.
   void tabOrderOfThePrintDialog() {
     Start();
     Main->Settings.PrPosition = 6;
     QStringList order;
     Print([&](TForm3& dialog) {
-      order = TabWalk(dialog, 8);
+      order = TabWalk(dialog, 9);
       dialog.reject();
     });
-    QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "RadioButton7",
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "LabeledEdit4", "LabeledEdit2", "LabeledEdit3", "RadioButton7",
                                  "Button3", "Button1", "Button2", "LabeledEdit1"}));
   }
 
   // Each label of the print dialog names its field with
   // a mnemonic; "Print position" goes to the checked position, leaving it.
+  // (The printed size in words, Label3, names no field.)
   void printDialogMnemonicsFocusTheirFields() {
     Start();
     Main->Settings.PrPosition = 6;
@@ -685,7 +687,7 @@ private slots:
         QWidget* Field;
       } keys[] = {{Qt::Key_M, dialog.LabeledEdit1}, {Qt::Key_F, dialog.LabeledEdit2},
                   {Qt::Key_X, dialog.LabeledEdit2}, {Qt::Key_Y, dialog.LabeledEdit3},
-                  {Qt::Key_O, dialog.RadioButton[6]}};
+                  {Qt::Key_O, dialog.RadioButton[6]}, {Qt::Key_S, dialog.LabeledEdit4}};
       dialog.activateWindow();
       QTRY_VERIFY(dialog.isActiveWindow());
       for (const SKey& key : keys) {
@@ -701,7 +703,8 @@ private slots:
       if (!dialog.RadioButton[6]->isChecked() || dialog.SelectedPosition != 6)
         missing << "the position changed";
       for (QLabel* label : dialog.findChildren<QLabel*>())
-        if (!label->text().contains(u'&') || !label->buddy()) missing << label->text();
+        if (label != dialog.Label3 && (!label->text().contains(u'&') || !label->buddy()))
+          missing << label->text();
       QCOMPARE(dialog.Button1->text(), QStringLiteral("&Print"));
       QCOMPARE(dialog.Button3->text(), QStringLiteral("Pre&view..."));
       dialog.reject();

@@ -187,10 +187,10 @@ private slots:
     Main->Settings.ECQuality = 3;
     QStringList order;
     SetData([&](TForm2& dialog) {
-      order = TabWalk(dialog, 9);
+      order = TabWalk(dialog, 10);
       dialog.reject();
     });
-    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "ComboBox2",
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "Button3", "ComboBox1", "RadioButton3", "ComboBox2",
                                  "LabeledEdit2", "CheckBox1", "Button1", "Button2",
                                  "LabeledEdit1"}));
   }
@@ -514,7 +514,7 @@ private slots:
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Configuration"));
-    QCOMPARE(dialog.size(), QSize(770, 198));
+    QCOMPARE(dialog.size(), QSize(944, 198));  // the preview to the right
     QCOMPARE(dialog.LabeledEdit1->text(), QStringLiteral("abc"));
     QCOMPARE(dialog.LabeledEdit2->text(), QStringLiteral("7"));
     QCOMPARE(dialog.ComboBox1->count(), 41);
@@ -1139,6 +1139,9 @@ int RunEncodingTests(int argc, char** argv);
 // The user's language, and every text the tests above showed held by the
 // Japanese translation (LanguageWindowTest.cpp).
 int RunLanguageTests(int argc, char** argv, TCheckedTranslation& japanese);
+// The editor of several lines, the preview and the printed size
+// (TextPreviewSizeWindowTest.cpp).
+int RunTextPreviewSizeTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   // A private home, Documents, configuration and runtime folder, and the
@@ -1174,6 +1177,7 @@ int main(int argc, char** argv) {
   status |= QTest::qExec(&windows, argc, argv);
   status |= RunOutputTests(argc, argv);
   status |= RunEncodingTests(argc, argv);
+  status |= RunTextPreviewSizeTests(argc, argv);
   TestSingleInstance singleInstance;
   status |= QTest::qExec(&singleInstance, argc, argv);
   status |= RunLanguageTests(argc, argv, japanese);
