@@ -1,5 +1,5 @@
-// The settings file: the main window's eight settings, carried from one run
-// to the next in <Documents>/Squarewise/config.txt.
+// The settings file: the main window's settings, carried from one run to the
+// next in <Documents>/Squarewise/config.txt.
 //
 // Format: UTF-8 with a byte order mark, lines ended by CR LF, one key record a
 // line ("$KEY,value"), the first being "$SQUAREWISE" with the packed program
