@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include "ConsistencyMessage.h"
 #include "MainForm.h"
@@ -66,7 +67,15 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/squarewise/squarewise-128.png")));
 
   SetConsistencyHandler([](const std::string& message) {
-    QMessageBox::warning(Form1, QStringLiteral("Squarewise"), QString::fromStdString(message));
+    // The data entry dialog's preview encodes on a worker thread: a message
+    // from there is shown by the window thread, as the window library
+    // requires.
+    const QString text = QString::fromStdString(message);
+    auto show = [text] { QMessageBox::warning(Form1, QStringLiteral("Squarewise"), text); };
+    if (QThread::currentThread() == qApp->thread())
+      show();
+    else
+      QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
   });
 
   TSingleInstanceGuard guard(QStringLiteral("MORVA_Squarewise"));
