@@ -162,8 +162,10 @@ void TForm2::createEditorAndPreview() {
   Button3->setObjectName(QStringLiteral("Button3"));
   Button3->setGeometry(kEncodingColumnLeft, 7, 73, 23);
   Button3->setToolTip(tr("Edit the text in an editor of several lines (Shift+Enter)"));
-  setTabOrder(LabeledEdit1, Button3);
-  setTabOrder(Button3, ComboBox1);
+  // Tab keeps its path from the text to the version and on; "Edit..." comes
+  // after the mixed modes, before OK (and Alt+E or Shift+Enter reach it).
+  setTabOrder(CheckBox1, Button3);
+  setTabOrder(Button3, Button1);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
   connect(LabeledEdit1, &TDataLineEdit::EditorRequested, this, &TForm2::Button3Click);
 

@@ -30,6 +30,10 @@ TDataLineEdit::TDataLineEdit(QWidget* parent) : QLineEdit(parent) {
   setToolTip(tr("Line breaks show as \u21B5. Shift+Enter or Edit... opens the text in an editor "
                 "of several lines."));
   Starts = {0};
+  // The marks stand one for one for characters of the text, except CR LF;
+  // a bound far above any text a symbol holds keeps the field from cutting
+  // a long text that the editor brings (OK then refuses it as too long).
+  setMaxLength(1 << 20);
   connect(this, &QLineEdit::textChanged, this, &TDataLineEdit::FollowEdit);
 }
 

@@ -202,12 +202,13 @@ void TForm3::LabeledEdit4Edited() {
     Label3->setText(tr("The size must be a number of millimetres above 0, such as 30 or 25.5."));
     return;
   }
-  // Seven significant digits: the printed size then differs from the typed
-  // one by far less than a printer's dot, and the field stays readable.
+  // Six significant digits: the density is then off by at most a few parts
+  // in a million, far less than a printer's dot over any printable size,
+  // and the number fits its field.
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
   FollowingSize = true;
-  LabeledEdit1->setText(locale.toString(density, 'g', 7));
+  LabeledEdit1->setText(locale.toString(density, 'g', 6));
   FollowingSize = false;
 }
 

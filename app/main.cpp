@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include "ConsistencyMessage.h"
 #include "MainForm.h"
@@ -72,7 +73,15 @@ int main(int argc, char* argv[]) {
   UseLanguage(LanguageFor(QLocale::system().uiLanguages()));
 
   SetConsistencyHandler([](const std::string& message) {
-    QMessageBox::warning(Form1, QStringLiteral("Squarewise"), QString::fromStdString(message));
+    // The data entry dialog's preview encodes on a worker thread: a message
+    // from there is shown by the window thread, as the window library
+    // requires.
+    const QString text = QString::fromStdString(message);
+    auto show = [text] { QMessageBox::warning(Form1, QStringLiteral("Squarewise"), text); };
+    if (QThread::currentThread() == qApp->thread())
+      show();
+    else
+      QMetaObject::invokeMethod(qApp, show, Qt::QueuedConnection);
   });
 
   TSingleInstanceGuard guard(QStringLiteral("MORVA_Squarewise"));

@@ -434,7 +434,7 @@ private slots:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("density");
     QTest::newRow("v1, 30 mm") << 1 << "30" << "17.78";
-    QTest::newRow("v5, 45.5 mm") << 5 << "45.5" << "20.65495";
+    QTest::newRow("v5, 45.5 mm") << 5 << "45.5" << "20.6549";
     QTest::newRow("v2, 12.7 mm") << 2 << "12.7" << "50";
   }
   void typedSizePrintsAtThatSize() {

@@ -190,8 +190,8 @@ private slots:
       order = TabWalk(dialog, 10);
       dialog.reject();
     });
-    QCOMPARE(order, (QStringList{"LabeledEdit1", "Button3", "ComboBox1", "RadioButton3", "ComboBox2",
-                                 "LabeledEdit2", "CheckBox1", "Button1", "Button2",
+    QCOMPARE(order, (QStringList{"LabeledEdit1", "ComboBox1", "RadioButton3", "ComboBox2",
+                                 "LabeledEdit2", "CheckBox1", "Button3", "Button1", "Button2",
                                  "LabeledEdit1"}));
   }
 
