@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>PrintedSize</name>
+    <message>
+        <source>%1 mm square, quiet zone included: %2 mm</source>
+        <translation>%1 mm square, quiet zone included: %2 mm</translation>
+    </message>
+    <message>
+        <source>%1 x %2 mm, quiet zone included: %3 x %4 mm</source>
+        <translation>%1 x %2 mm, quiet zone included: %3 x %4 mm</translation>
+    </message>
+</context>
+<context>
     <name>ReplacedCharacters</name>
     <message>
         <source>1 character not in code page %1 became &quot;?&quot;</source>
@@ -10,6 +21,13 @@
     <message>
         <source>%1 characters not in code page %2 became &quot;?&quot;</source>
         <translation>%1 characters not in code page %2 became &quot;?&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TDataLineEdit</name>
+    <message>
+        <source>Line breaks show as ↵. Shift+Enter or Edit... opens the text in an editor of several lines.</source>
+        <translation>Line breaks show as ↵. Shift+Enter or Edit... opens the text in an editor of several lines.</translation>
     </message>
 </context>
 <context>
@@ -142,6 +160,14 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Printed: %1 mm</source>
+        <translation>Printed: %1 mm</translation>
+    </message>
+    <message>
+        <source>Printed at %1 modules/inch: %2</source>
+        <translation>Printed at %1 modules/inch: %2</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -240,6 +266,14 @@
         <translation>指定されたデータは長すぎてQRコードでは表わせません！
 誤り訂正レベル%1で最大の型番40に収まるのは%3文字のうち%2文字です。</translation>
     </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Edit...</translation>
+    </message>
+    <message>
+        <source>Edit the text in an editor of several lines (Shift+Enter)</source>
+        <translation>Edit the text in an editor of several lines (Shift+Enter)</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -295,6 +329,22 @@
         <source>%1 must be a number, such as %2 or %3.</source>
         <translation>入力は数値でなければなりません！
 %1には%2や%3のような数値を入力してください。</translation>
+    </message>
+    <message>
+        <source>&amp;Size [mm] :</source>
+        <translation>&amp;Size [mm] :</translation>
+    </message>
+    <message>
+        <source>The side of the printed symbol without its quiet zone, in millimetres; typing it sets the module density.</source>
+        <translation>The side of the printed symbol without its quiet zone, in millimetres; typing it sets the module density.</translation>
+    </message>
+    <message>
+        <source>Type the module density, or the size in millimetres.</source>
+        <translation>Type the module density, or the size in millimetres.</translation>
+    </message>
+    <message>
+        <source>The size must be a number of millimetres above 0, such as 30 or 25.5.</source>
+        <translation>The size must be a number of millimetres above 0, such as 30 or 25.5.</translation>
     </message>
 </context>
 <context>
@@ -515,6 +565,92 @@ Replace it with the printed page?</translation>
     <message>
         <source>The settings file &quot;%1&quot; cannot be written: %2.</source>
         <translation>The settings file &quot;%1&quot; cannot be written: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbolPreview</name>
+    <message>
+        <source>Version %1: %2 x %2 modules</source>
+        <translation>Version %1: %2 x %2 modules</translation>
+    </message>
+    <message>
+        <source>No &quot;?&quot;</source>
+        <translation>No &quot;?&quot;</translation>
+    </message>
+    <message>
+        <source>1 character as &quot;?&quot;</source>
+        <translation>1 character as &quot;?&quot;</translation>
+    </message>
+    <message>
+        <source>%1 characters as &quot;?&quot;</source>
+        <translation>%1 characters as &quot;?&quot;</translation>
+    </message>
+    <message>
+        <source>The text needs version %1 at level %2</source>
+        <translation>The text needs version %1 at level %2</translation>
+    </message>
+    <message>
+        <source>The text does not fit version %1</source>
+        <translation>The text does not fit version %1</translation>
+    </message>
+    <message>
+        <source>The text is too long for any version at level %1</source>
+        <translation>The text is too long for any version at level %1</translation>
+    </message>
+    <message>
+        <source>No symbol (code page %1)</source>
+        <translation>No symbol (code page %1)</translation>
+    </message>
+</context>
+<context>
+    <name>TTextEditForm</name>
+    <message>
+        <source>Edit Data</source>
+        <translation>Edit Data</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ctrl+Enter</source>
+        <translation>Ctrl+Enter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>in UTF-8</source>
+        <translation>in UTF-8</translation>
+    </message>
+    <message>
+        <source>in code page %1</source>
+        <translation>in code page %1</translation>
+    </message>
+    <message>
+        <source>1 character</source>
+        <translation>1 character</translation>
+    </message>
+    <message>
+        <source>%1 characters</source>
+        <translation>%1 characters</translation>
+    </message>
+    <message>
+        <source>no converter for code page %1</source>
+        <translation>no converter for code page %1</translation>
+    </message>
+    <message>
+        <source>1 byte %1</source>
+        <translation>1 byte %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes %2</source>
+        <translation>%1 bytes %2</translation>
+    </message>
+    <message>
+        <source>%1 not in the code page (sent as &quot;?&quot;)</source>
+        <translation>%1 not in the code page (sent as &quot;?&quot;)</translation>
     </message>
 </context>
 <context>
