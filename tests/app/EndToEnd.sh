@@ -14,7 +14,10 @@
 #  6. a refused OK in Set Data, Cancel and close leave the screen and the
 #     settings file as they were;
 #  7. a text set through Set Data is saved when the program gets SIGTERM
-#     (a logout) or SIGHUP.
+#     (a logout) or SIGHUP;
+#  8. a text of two lines typed in the editor that Shift+Enter opens from
+#     Set Data's text field reaches the screen's symbol with its line break
+#     and the settings file.
 #
 # Every wait is bounded: a program that does not show its window or does
 # not end fails the test with what did not happen, and leaves a screenshot
@@ -230,5 +233,35 @@ if command -v xdotool >/dev/null 2>&1; then
     grep -q "^Saved at SIG$sig" "$settings" || fail "the text set before SIG$sig was not saved"
     echo "SIG$sig: the text set through the dialog was saved"
   done
+fi
+# 8. Shift+Enter in Set Data's text field opens the editor of several lines;
+#    two lines typed there, Ctrl+Enter and then Enter (OK) give a symbol of
+#    the text with its line break, which the settings file keeps.
+if command -v xdotool >/dev/null 2>&1; then
+  start lines
+  wait_window "the start for the editor"
+  xdotool search --onlyvisible --name '^Squarewise$' windowfocus --sync
+  xdotool key --clearmodifiers alt+c s
+  "$xtool" wait Configuration 30 "$first" || fail "Alt+C, S opened no Configuration dialog (editor)"
+  xdotool key --clearmodifiers shift+Return
+  "$xtool" wait "Edit Data" 30 "$first" || fail "Shift+Enter in the text field opened no editor"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 'Line one'
+  xdotool key Return
+  xdotool type --delay 5 'Line two'
+  xdotool key ctrl+Return
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Edit Data\$' | wc -l) -eq 0 ]" ||
+    fail "Ctrl+Enter did not close the editor"
+  xdotool key Return
+  retry 100 sh -c "[ \$(xdotool search --onlyvisible --name '^Configuration\$' | wc -l) -eq 0 ]" ||
+    fail "OK did not close the dialog after the editor"
+  retry 100 decode_screen end_to_end_two_lines.png || fail "no symbol after the editor"
+  [ "$(cat "$work/decoded")" = "$(printf 'Line one\nLine two')" ] ||
+    fail "decoded '$(cat "$work/decoded")' after the editor"
+  "$xtool" close Squarewise "$first" || fail "the close request could not be sent"
+  wait_exit 30 "closing the window after the editor"
+  grep -q '^Line one$' "$settings" && grep -q '^Line two' "$settings" ||
+    fail "the two lines were not saved"
+  echo "editor: two lines typed, decoded from the screen and saved"
 fi
 echo "PASS"
