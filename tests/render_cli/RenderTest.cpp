@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -647,18 +648,38 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<2>(info.param)) + std::get<3>(info.param).Name;
     });
 
-TEST(ImageStyle, DefaultStyleWritesTheSameBytesAsNoStyle) {
+// The default BMP, PNG and SVG, and the desktop's export at its default
+// settings (multiplier 2, 72 modules an inch: 144 pixels an inch recorded),
+// byte for byte as they were written before the output types were gathered
+// into one table (SHA-256).
+TEST(ImageStyle, DefaultFilesKeepTheirGoldenBytes) {
   auto pattern = Encode(u"DEFAULT", 0, 3);
-  std::string plain, styled, reason;
-  for (bool bmp : {true, false}) {
-    ASSERT_TRUE(bmp ? SymbolBmpFile(*pattern, 2, plain, reason) : SymbolPngFile(*pattern, 2, plain, reason));
-    SSymbolImageStyle style;
-    style.Margin = kQuietZoneModules;
-    ASSERT_TRUE(bmp ? SymbolBmpFile(*pattern, 2, styled, reason, style)
-                    : SymbolPngFile(*pattern, 2, styled, reason, style));
-    EXPECT_EQ(plain, styled) << (bmp ? "BMP" : "PNG");
+  auto sha256 = [](const std::string& bytes) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+  };
+  std::string bytes, reason;
+  ASSERT_TRUE(SymbolBmpFile(*pattern, 2, bytes, reason)) << reason;
+  EXPECT_EQ(sha256(bytes), "d988bfdfa0fc8fb81c86606ebf777df67a53527cf2f3860f9b83bcab9023856a");
+  ASSERT_TRUE(SymbolPngFile(*pattern, 2, bytes, reason)) << reason;
+  EXPECT_EQ(sha256(bytes), "3533f9c58e362fd8f6dcf6bc32cb528f5f1027974ef3bb50830ea7a80dddce31");
+  EXPECT_EQ(sha256(SymbolSvgText(*pattern, 2)), "8b5d9e91eb4b4b29a11230d42d37307ff416087b49be7f8327f514e81e44be28");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* Format;
+    const char* Sha256;
+  } exports[] = {{"BMP", "62dc035d6e78788a01dec0e5f42bd97108d7d85cf0d9f2b8ce9204552adab250"}, {"PNG", "127753ee57f19432c41ffc1066187af1ce93ed4e7aaa386df1712fe7faaa96ab"}, {"SVG", "e6bdbd07a857b454f5b438088f00d807c0960cc01ad716e1817aae14e7e7bbbb"}};
+  for (const auto& e : exports) {
+    const QString path = dir.filePath(QStringLiteral("export.") + QString::fromLatin1(e.Format).toLower());
+    QString error;
+    ASSERT_TRUE(WriteSymbolImage(*pattern, 2, path, e.Format, &error, 144.0)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sha256(file.readAll().toStdString()), e.Sha256) << e.Format;
   }
-  EXPECT_EQ(SymbolSvgText(*pattern, 2), SymbolSvgText(*pattern, 2, SSymbolImageStyle{}));
 }
 
 TEST(ImageStyle, SizesFollowTheMargin) {
