@@ -18,6 +18,7 @@
 #include "QRPattern.h"
 #include "SymbolRaster.h"
 #include "SymbolText.h"
+#include "SymbolVector.h"
 #include "Utf8.h"
 #ifdef _WIN32
 #include "WindowsConsole.h"
@@ -204,30 +205,6 @@ bool WriteStandardOutput(const std::string& data, std::string& message) {
   return true;
 }
 
-// segmentLines: the information text ends with the segment lines even for
-// a symbol of one segment without ECI (--segments optimal was given).
-std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
-                       const SSymbolImageStyle& style, bool segmentLines, size_t replaced) {
-  switch (type) {
-    case EOutputType::Svg: return SymbolSvgText(pattern, scale, style);
-    case EOutputType::Matrix: return SymbolMatrixText(pattern);
-    case EOutputType::Info: {
-      std::string text;
-      for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
-      if (SymbolUsesSegmentsOrEci(pattern) || segmentLines)
-        for (const std::string& line : SymbolSegmentLines(pattern)) text += line + '\n';
-      if (replaced > 0)
-        text += "Replaced by ? : " + std::to_string(replaced) + " character" +
-                (replaced == 1 ? "" : "s") + " not in code page " +
-                std::to_string(pattern.GetCodePage()) + "\n";
-      return text;
-    }
-    case EOutputType::Utf8Inverted: return SymbolTerminalText(pattern, style.Margin, true);
-    case EOutputType::Ansi: return SymbolAnsiText(pattern, style.Margin);
-    default: return SymbolTerminalText(pattern, style.Margin);
-  }
-}
-
 // Encodes the text and writes its symbol to output, saying every problem
 // after prefix ("" for the one text, "line N: " in a batch). Returns the exit
 // status.
@@ -290,30 +267,34 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
   if (result != QRResultOK)
     return fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
 
-  const EOutputType type = ResolvedOutputType(options);
-  std::string data, reason;
-  const SSymbolImageStyle style = ImageStyle(options);
+  const SOutputTypeRow& type = OutputTypeRow(ResolvedOutputType(options));
+  SOutputRequest request;
+  request.Multiplier = options.Scale;
+  request.Style = ImageStyle(options);
+  request.SegmentLines = options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal;
+  request.Replaced = replacements.Count;
+  int mode = 0, version = 0, moduleCount = 0;
+  pattern.GetQRModeSize(mode, version, moduleCount);
   // The scale against this symbol: a small symbol allows a larger one.
-  if (type == EOutputType::Bmp || type == EOutputType::Png || type == EOutputType::Svg) {
-    int mode = 0, version = 0, moduleCount = 0;
-    pattern.GetQRModeSize(mode, version, moduleCount);
-    if (const int largest = MaxMultiplier(moduleCount, style.Margin); options.Scale > largest)
+  if (type.Options & kStyleScale) {
+    if (const int largest = MaxMultiplier(moduleCount, request.Style.Margin); options.Scale > largest)
       return fail(ExitUsage, (options.ScaleGiven ? "scale " : "the default scale ") + std::to_string(options.Scale) +
                                  " would make the image of this version " + std::to_string(version) + " symbol " +
-                                 std::to_string(static_cast<long long>(moduleCount + 2 * style.Margin) * options.Scale) +
+                                 std::to_string(static_cast<long long>(moduleCount + 2 * request.Style.Margin) * options.Scale) +
                                  " pixels a side, more than 32767; use -s 1 to " + std::to_string(largest) +
                                  " for it");
   }
-  if (type == EOutputType::Bmp || type == EOutputType::Png) {
-    const bool encoded = type == EOutputType::Bmp
-                             ? SymbolBmpFile(pattern, options.Scale, data, reason, style)
-                             : SymbolPngFile(pattern, options.Scale, data, reason, style);
-    if (!encoded) return fail(ExitIo, reason);
-  } else {
-    data = TextOutput(pattern, type, options.Scale, style,
-                      options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal,
-                      replacements.Count);
+  // A module size against this symbol: the page must stay within the bounds.
+  if ((type.Options & kStylePhysicalSize) && options.ModulePoints > 0) {
+    const double side = SymbolSidePoints(moduleCount, options.Scale, request.Style);
+    if (side > kMaxSidePoints)
+      return fail(ExitUsage, options.PhysicalSizeGiven + " would make this version " + std::to_string(version) +
+                                 " symbol " + std::to_string(RoundHalfAway(side)) +
+                                 "pt a side with its quiet zone, more than 14400pt (5080mm); give a smaller "
+                                 "module size or --size");
   }
+  std::string data, reason;
+  if (!WriteOutput(pattern, type.Type, request, data, reason)) return fail(ExitIo, reason);
   if (output == "-") {
     if (std::string message; !WriteStandardOutput(data, message)) return fail(ExitIo, message);
   } else if (!WriteFileAtomically(output, data, reason, /*syncToDisk=*/false)) {
@@ -398,19 +379,19 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
 
-  const EOutputType type = ResolvedOutputType(options);
-  const bool image = type == EOutputType::Bmp || type == EOutputType::Png;
+  const SOutputTypeRow& type = OutputTypeRow(ResolvedOutputType(options));
   const bool toStandardOutput = options.Output == "-";
 #ifdef _WIN32
   const bool terminal = IsConsole(stdout);
 #else
   const bool terminal = isatty(STDOUT_FILENO);
 #endif
-  if (image && toStandardOutput && terminal)
-    return Fail(ExitUsage, std::string("refusing to write a ") + OutputTypeName(type) +
-                               " image to a terminal; give -o FILE or redirect standard output");
+  if (type.Binary && toStandardOutput && terminal)
+    return Fail(ExitUsage, std::string("refusing to write a ") + type.Name +
+                               (type.Options & kStyleScale ? " image" : " file") +
+                               " to a terminal; give -o FILE or redirect standard output");
 
-  if (!options.NoWarnings && (type == EOutputType::Bmp || type == EOutputType::Png || type == EOutputType::Svg))
+  if (!options.NoWarnings && (type.Options & kStyleColours))
     if (const std::string warning = ColourWarning(options); !warning.empty()) Say("warning: " + warning);
 
   const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();

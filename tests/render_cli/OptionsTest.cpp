@@ -219,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-s", "2", "-t", "ansi"}, "option '-s' does not apply to output type ansi"},
                     SBadCase{{"-t", "info", "-s4"}, "option '-s' does not apply to output type info"},
                     // A file without an extension: refused with the hint of an unknown one.
-                    SBadCase{{"-o", "label", "x"}, "output 'label' has no file type; name the file .bmp, .png or "
-                                                   ".svg, or give the type with -t (bmp, png, svg, matrix, utf8, "
-                                                   "utf8i, ansi or info)"},
+                    SBadCase{{"-o", "label", "x"}, "output 'label' has no file type; name the file .bmp, .png, "
+                                                   ".svg, .pdf or .eps, or give the type with -t (bmp, png, svg, "
+                                                   "pdf, eps, matrix, utf8, utf8i, ansi or info)"},
                     SBadCase{{"-o", ".png", "x"}, "output '.png' has no file type"},
                     SBadCase{{"--batch", "list", "-o", "lab-%n"}, "output 'lab-%n' has no file type"},
                     SBadCase{{"-s", "99999999999"}, "bad scale"},
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-t", "utf8i", "--foreground", "ff0000"}, "option '--foreground' does not "
                                                                         "apply to output type utf8i"},
                     SBadCase{{"--margin", "2", "-t", "matrix"}, "option '--margin' does not apply to output "
-                                                                "type matrix; it applies to bmp, png, svg, utf8, utf8i and ansi"},
+                                                                "type matrix; it applies to bmp, png, svg, pdf, eps, utf8, utf8i and ansi"},
                     SBadCase{{"-t", "info", "--background", "000000"}, "does not apply to output type info"},
                     SBadCase{{"-o", "a.bmp", "--background", "ffffff00"}, "option '--background' gives a "
                                                                           "transparent colour, which a BMP file cannot hold"},
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-s", "1561", "--margin", "0", "-o", "a.png"}, "bad scale '1561' for '-s'; use 1 "
                                                                             "to 1560 pixels per module with a margin of 0 modules"},
                     SBadCase{{"--margin", "10", "--scale=800", "-o", "a.png"}, "bad scale '800' for '--scale'; use 1 to 799"},
-                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, matrix, utf8, utf8i, ansi or info"},
+                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, pdf, eps, matrix, utf8, utf8i, ansi or info"},
                     SBadCase{{"--help=1"}, "takes no value"},
                     SBadCase{{"--replace=yes"}, "option '--replace' takes no value"},
                     SBadCase{{"one", "two"}, "more than one text"},
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-Ll"}, "unknown option '-L' in '-Ll'"},
                     // Extensions that name no type.
                     SBadCase{{"-o", "x.jpg"}, "unknown file type '.jpg' of output 'x.jpg'; name the "
-                                              "file .bmp, .png or .svg, or give the type with -t"},
+                                              "file .bmp, .png, .svg, .pdf or .eps, or give the type with -t"},
                     SBadCase{{"-o", "x.png.txt"}, "unknown file type '.txt'"},
                     SBadCase{{"-o", "dir.png/x.GIF"}, "unknown file type '.GIF'"},
                     SBadCase{{"-o", "x."}, "unknown file type '.'"},
