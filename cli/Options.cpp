@@ -692,57 +692,95 @@ SSymbolImageStyle ImageStyle(const SCliOptions& options) {
   return style;
 }
 
+namespace {
+
+// One entry of the usage: head in the first 23 columns (the text follows
+// after two spaces when it is longer), text wrapped at word ends to lines of
+// at most 79 columns, the rest indented to column 23.
+std::string UsageEntry(const std::string& head, const std::string& text) {
+  constexpr size_t kIndent = 23, kWidth = 79;
+  std::string entry = head, line;
+  entry += head.size() + 2 > kIndent ? std::string(2, ' ') : std::string(kIndent - head.size(), ' ');
+  size_t column = entry.size();
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column + (line.empty() ? 0 : 1) + word.size() > kWidth && !line.empty()) {
+      entry += line + '\n' + std::string(kIndent, ' ');
+      column = kIndent;
+      line.clear();
+    }
+    column += (line.empty() ? 0 : 1) + word.size();
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return entry + line + '\n';
+}
+
+}  // namespace
+
 std::string UsageText() {
+  // The types an option applies to, as the end of its entry: "bmp, png, svg".
+  auto types = [](unsigned style) { return OutputTypeList(style, ","); };
+  std::string typeNames, extensions, opaqueOnly;
+  for (const SOutputTypeRow& row : OutputTypeRows()) {
+    typeNames += (typeNames.empty() ? "" : " | ") + std::string(row.Name);
+    if (row.Extension) extensions += (extensions.empty() ? "" : ", ") + std::string(row.Extension);
+    if (row.OpaqueOnlyInstead) opaqueOnly += (opaqueOnly.empty() ? "" : ", ") + std::string(row.Name);
+  }
   return "Usage: squarewise-cli [options] [TEXT]\n"
          "Encodes TEXT as a QR Code symbol.\n"
-         "\n"
-         "  TEXT                 text to encode, UTF-8; without it (or as \"-\" before \"--\")\n"
-         "                       standard input is read whole, a byte order mark at its\n"
-         "                       start and one final line break (LF or CR LF) removed\n"
-         "  -l, --level L|M|Q|H  error correction level (default M)\n"
-         "  -v, --qr-version N   0 = smallest that fits (default), 1..40 fixed\n"
-         "  -s, --scale N        pixels per module for images (default 4): the image side,\n"
-         "                       (modules + 2 x margin) x N, must stay below 32768 pixels\n"
-         "                       (1..1129 for version 1, 1..177 for version 40); bmp,\n"
-         "                       png, svg\n"
-         "  -o, --output FILE    output file, \"-\" = standard output (default); pipes and\n"
-         "                       devices are written in place, files replaced whole\n"
-         "  -t, --type T         bmp | png | svg | matrix | utf8 | utf8i | ansi | info;\n"
-         "                       default from the output file's extension (.bmp, .png,\n"
-         "                       .svg; a file with another extension or none is\n"
-         "                       refused); utf8 for standard output, devices and pipes\n"
-         "      --margin N       quiet zone in modules on each side (default 4); 0 allowed,\n"
-         "                       but readers need 4; bmp, png, svg, utf8, utf8i, ansi\n"
-         "      --dpi N          pixels per inch recorded in the file, 1..100000: pHYs in\n"
-         "                       PNG, pixels per metre in BMP (else 96 dpi), width and\n"
-         "                       height in mm in SVG (else pixels); bmp, png, svg\n"
-         "      --foreground COLOUR  dark modules (default 000000)\n"
-         "      --background COLOUR  light modules and quiet zone (default FFFFFF)\n"
-         "                       COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images\n"
-         "                       stay 1 bit per pixel; bmp, png, svg (bmp: opaque only);\n"
-         "                       colours that readers cannot read are warned about\n"
-         "      --no-warnings    no warning about colours\n"
-         "      --codepage CP    code page of the text's bytes (default utf-8): 874, 932,\n"
-         "                       936, 949, 950, 1250..1258, or 65001 for UTF-8; names such\n"
-         "                       as cp932, shift_jis, windows-1252, utf-8; system for the\n"
-         "                       locale's code page, as the desktop program uses\n"
-         "      --segments S     optimal (default): the text split into numeric,\n"
-         "                       alphanumeric, byte and (code page 932) Kanji segments\n"
-         "                       for the smallest symbol; single: one mode for the text\n"
-         "      --eci E          auto (default): an ECI header naming the code page when\n"
-         "                       readers would otherwise misread the bytes as ISO-8859-1;\n"
-         "                       on: always (not for 1253..1255, 1257, 1258); off: never\n"
-         "      --mode M         auto (default) | numeric | alphanumeric | byte | kanji:\n"
-         "                       the whole text in that one mode (kanji: code page 932)\n"
-         "      --replace        send characters the code page lacks as \"?\" (without it\n"
-         "                       such a text is refused)\n"
-         "      --allow-empty    encode an empty text (without it an empty text is refused)\n"
-         "      --batch FILE     one text a line of FILE (\"-\" = standard input), each\n"
-         "                       written to the file -o PATTERN names: %n the line\n"
-         "                       number, %04n padded to 4 digits (%1n..%9n, %01n..%09n),\n"
-         "                       %% a percent sign; empty lines are skipped\n"
-         "  -h, --help           usage;  -V, --version  program version\n"
-         "  --                   ends the options (a text may begin with \"-\")\n"
+         "\n" +
+         UsageEntry("  TEXT", "text to encode, UTF-8; without it (or as \"-\" before \"--\") standard input is "
+                              "read whole, a byte order mark at its start and one final line break (LF or CR "
+                              "LF) removed") +
+         UsageEntry("  -l, --level L|M|Q|H", "error correction level (default M)") +
+         UsageEntry("  -v, --qr-version N", "0 = smallest that fits (default), 1..40 fixed") +
+         UsageEntry("  -s, --scale N", "pixels per module for images (default 4): the image side, (modules + 2 "
+                                       "x margin) x N, must stay below 32768 pixels (1..1129 for version 1, "
+                                       "1..177 for version 40); " + types(kStyleScale)) +
+         UsageEntry("  -o, --output FILE", "output file, \"-\" = standard output (default); pipes and devices "
+                                           "are written in place, files replaced whole") +
+         UsageEntry("  -t, --type T", typeNames + "; default from the output file's extension (" + extensions +
+                                      "; a file with another extension or none is refused); utf8 for standard "
+                                      "output, devices and pipes") +
+         UsageEntry("      --margin N", "quiet zone in modules on each side (default 4); 0 allowed, but readers "
+                                        "need 4; " + types(kStyleMargin)) +
+         UsageEntry("      --dpi N", "pixels per inch recorded in the file, 1..100000: pHYs in PNG, pixels per "
+                                     "metre in BMP (else 96 dpi), width and height in mm in SVG (else pixels); " +
+                                     types(kStyleDpi)) +
+         UsageEntry("      --size LENGTH", "the whole symbol with its quiet zone exactly LENGTH a side: a number "
+                                           "with mm, in or pt (20mm, 1in, 72pt), 3pt..14400pt; without it (or "
+                                           "--module-size) a page takes 3pt a module; " + types(kStylePhysicalSize)) +
+         UsageEntry("      --module-size LENGTH", "one module exactly LENGTH a side (0.5mm); " +
+                                                  types(kStylePhysicalSize)) +
+         UsageEntry("      --foreground COLOUR", "dark modules (default 000000)") +
+         UsageEntry("      --background COLOUR", "light modules and quiet zone (default FFFFFF)") +
+         UsageEntry("", "COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images stay 1 bit per pixel; " +
+                            types(kStyleColours) + " (" + opaqueOnly +
+                            ": opaque only); colours that readers cannot read are warned about") +
+         UsageEntry("      --no-warnings", "no warning about colours") +
+         UsageEntry("      --codepage CP", "code page of the text's bytes (default utf-8): " +
+                                           CodePageList(true, true, "..", "or") + "; names such as " +
+                                           CodePageNameExamples() +
+                                           "; system for the locale's code page, as the desktop program uses") +
+         UsageEntry("      --segments S", "optimal (default): the text split into numeric, alphanumeric, byte "
+                                          "and (code page 932) Kanji segments for the smallest symbol; single: "
+                                          "one mode for the text") +
+         UsageEntry("      --eci E", "auto (default): an ECI header naming the code page when readers would "
+                                     "otherwise misread the bytes as ISO-8859-1; on: always (not for " +
+                                     CodePageList(false, true, "..", "and") + "); off: never") +
+         UsageEntry("      --mode M", "auto (default) | numeric | alphanumeric | byte | kanji: the whole text in "
+                                      "that one mode (kanji: code page 932)") +
+         UsageEntry("      --replace", "send characters the code page lacks as \"?\" (without it such a text is "
+                                       "refused)") +
+         UsageEntry("      --allow-empty", "encode an empty text (without it an empty text is refused)") +
+         UsageEntry("      --batch FILE", "one text a line of FILE (\"-\" = standard input), each written to the "
+                                          "file -o PATTERN names: %n the line number, %04n padded to 4 digits "
+                                          "(%1n..%9n, %01n..%09n), %% a percent sign; empty lines are skipped") +
+         UsageEntry("  -h, --help", "usage;  -V, --version  program version") +
+         UsageEntry("  --", "ends the options (a text may begin with \"-\")") +
          "\n"
          "The desktop program's symbol is --codepage system --segments single --eci off.\n"
          "\n"
@@ -753,8 +791,9 @@ std::string UsageText() {
          "\n"
          "Short options group as in -hV or -lH. Exit status: 0 symbol written; 1 text too\n"
          "long for any version; 2 text does not fit the requested version; 64 bad usage,\n"
-         "or a scale too large for the symbol; 65 text that is empty, is not valid UTF-8,\n"
-         "holds characters the code page cannot represent, or that the --mode cannot\n"
-         "hold; 66 input cannot be read; 69 no converter for the code page on this\n"
-         "system; 74 output cannot be written. A batch exits 0 when every line was\n"         "written, else with the status of the first line that failed.\n";
+         "or a scale or module size too large for the symbol; 65 text that is empty, is\n"
+         "not valid UTF-8, holds characters the code page cannot represent, or that the\n"
+         "--mode cannot hold; 66 input cannot be read; 69 no converter for the code page\n"
+         "on this system; 74 output cannot be written. A batch exits 0 when every line\n"
+         "was written, else with the status of the first line that failed.\n";
 }
