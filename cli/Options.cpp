@@ -244,7 +244,7 @@ std::string ApplySize(const std::string& name, const std::string& value, SCliOpt
            "5080mm), the pages PDF readers take";
   options.SidePoints = *points;
   options.ModulePoints = 0;
-  options.PhysicalSizeGiven = name + ' ' + Quoted(value);
+  options.PhysicalSizeGiven = Quoted(name.substr(1, name.size() - 2) + ' ' + value);
   return {};
 }
 
@@ -253,7 +253,7 @@ std::string ApplyModuleSize(const std::string& name, const std::string& value, S
   if (!points || *points <= 0) return LengthMessage("module size", name, value);
   options.ModulePoints = *points;
   options.SidePoints = 0;
-  options.PhysicalSizeGiven = name + ' ' + Quoted(value);
+  options.PhysicalSizeGiven = Quoted(name.substr(1, name.size() - 2) + ' ' + value);
   return {};
 }
 

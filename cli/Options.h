@@ -55,7 +55,7 @@ struct SCliOptions {
   uint32_t Background = 0xFFFFFFFF;  // --background: light modules and quiet zone, 0xRRGGBBAA
   double SidePoints = 0;     // --size: the whole symbol with its quiet zone, in points; 0 none
   double ModulePoints = 0;   // --module-size: one module, in points; 0 none
-  std::string PhysicalSizeGiven;  // the one of them given, as messages quote it: "--size '20mm'"
+  std::string PhysicalSizeGiven;  // the one of them given, as messages quote it: "'--size 20mm'"
   bool TextGiven = false;    // a text argument, or "-" before "--", was given
   bool TextIsStandardInput = false;  // that argument was "-" before "--"
   std::string Text;          // the text argument, bytes as given (UTF-8 expected)

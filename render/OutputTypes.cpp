@@ -123,7 +123,10 @@ std::string Listed(Include include, bool extension, bool upper, const char* last
     if (include(row)) items.push_back(RowWord(row, extension, upper));
   std::string text;
   for (size_t k = 0; k < items.size(); ++k)
-    text += (k == 0 ? "" : k + 1 == items.size() ? std::string(" ") + last + ' ' : std::string(", ")) + items[k];
+    text += (k == 0                                           ? std::string()
+             : k + 1 == items.size() && std::string_view(last) != "," ? std::string(" ") + last + ' '
+                                                                        : std::string(", ")) +
+            items[k];
   return text;
 }
 

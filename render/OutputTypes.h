@@ -68,7 +68,7 @@ const SOutputTypeRow* OutputTypeRowOfExtension(std::string_view extension);
 
 // The names (or the extensions) of the rows that have every bit of options,
 // as a list for a sentence: "bmp, png and svg", or with last "or" "bmp, png
-// or svg". upper writes the names in capitals ("BMP, PNG and SVG").
+// or svg", with last "," only commas. upper writes the names in capitals ("BMP, PNG and SVG").
 std::string OutputTypeList(unsigned options, const char* last, bool extensions = false,
                            bool upper = false);
 // The same over the rows the desktop offers in its save dialog.

@@ -374,7 +374,8 @@ private slots:
     Export([&](QFileDialog& dialog) {
       QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
       QCOMPARE(dialog.nameFilters(), QStringList({"Bitmap file (*.BMP)", "PNG image (*.png)",
-                                                  "SVG image (*.svg)"}));
+                                                  "SVG image (*.svg)", "PDF document (*.pdf)",
+                                                  "EPS image (*.eps)"}));
       QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Bitmap file (*.BMP)"));
       QCOMPARE(dialog.defaultSuffix(), QStringLiteral("bmp"));
       QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));

@@ -1384,3 +1384,27 @@ TEST_F(Cli, EveryTypeWritesItsGoldenBytes) {
     EXPECT_EQ(ReadFile(Path(name)), Run({"-t", type, "-o", "-", "HELLO WORLD"}).Out);
   }
 }
+
+// A PDF and an EPS page from the command line: the type from the name, the
+// size as asked (read back by pdfinfo), a module size too large for the
+// symbol once it is built, and no PDF on a terminal.
+TEST_F(Cli, PagesOfAnExactSize) {
+  SRun run = Run({"-o", Path("label.pdf").toStdString(), "--size", "20mm", "https://example.org"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const SRun info = Spawn("/usr/bin/pdfinfo", {Path("label.pdf").toStdString()}, {});
+  EXPECT_NE(info.Out.find("Page size:       56.6929 x 56.6929 pts"), std::string::npos) << info.Out;
+  run = Run({"-o", Path("label.eps").toStdString(), "--module-size", "0.5mm", "--margin", "2", "HELLO"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  // 21 + 4 modules of 0.5 mm: 12.5 mm, 35.4331 points.
+  EXPECT_NE(ReadFile(Path("label.eps")).find("%%BoundingBox: 0 0 36 36\n%%HiResBoundingBox: 0 0 35.4331 35.4331\n"),
+            std::string::npos);
+  run = Run({"-o", Path("big.pdf").toStdString(), "--module-size", "6in", std::string(100, '7')});
+  EXPECT_EQ(run.Status, 64);
+  EXPECT_EQ(run.Err, "squarewise-cli: '--module-size 6in' would make this version 3 symbol 15984pt a side with "
+                     "its quiet zone, more than 14400pt (5080mm); give a smaller module size or --size\n");
+  EXPECT_FALSE(QFile::exists(Path("big.pdf")));
+  run = Run({"-t", "pdf", "x"}, WithStdoutTerminal());
+  EXPECT_EQ(run.Status, 64);
+  EXPECT_EQ(run.Err, "squarewise-cli: refusing to write a pdf file to a terminal; give -o FILE or redirect "
+                     "standard output\n");
+}

@@ -4,6 +4,7 @@
 // Qt-free core's BMP and PNG among them), QXmlStreamReader for the SVG.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include <QXmlStreamReader>
 
 #include "Decode.h"
+#include "OutputTypes.h"
 #include "QRPattern.h"
 #include "SymbolRaster.h"
 #include "SymbolRender.h"
@@ -764,3 +766,160 @@ TEST(SymbolTerminalText, EveryMarginInBothFormsDecodes) {
 }
 
 }  // namespace
+
+// ---- PDF and EPS pages ----------------------------------------------------------
+
+namespace {
+
+// Runs program with args, at most 60 s; its standard output, or a failure.
+std::string RunTool(const QString& program, const QStringList& args) {
+  QProcess tool;
+  tool.start(program, args);
+  if (!tool.waitForFinished(60000)) {
+    ADD_FAILURE() << program.toStdString() << " did not finish within 60 s";
+    tool.kill();
+    tool.waitForFinished(5000);
+    return {};
+  }
+  EXPECT_EQ(tool.exitCode(), 0) << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
+  return tool.readAllStandardOutput().toStdString();
+}
+
+// The number after label in text ("Page size:       56.6929 x"), or -1.
+double NumberAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return -1;
+  return QString::fromStdString(text.substr(at + label.size(), 40)).simplified().section(' ', 0, 0).toDouble();
+}
+
+}  // namespace
+
+// Each page written, checked by qpdf, its size read back (pdfinfo's page
+// size; the EPS bounding boxes), rasterised by pdftoppm or Ghostscript,
+// compared module for module with the symbol, and decoded by zxing-cpp.
+TEST(SymbolPage, RasterisedPagesShowTheSymbolAtTheirStatedSize) {
+  struct SPageCase {
+    EOutputType Type;
+    const char16_t* Text;
+    int Level;
+    double SidePoints, ModulePoints, PixelsPerInch;
+    int Margin;
+    uint32_t Foreground, Background;
+    double Expected;  // the side in points
+  };
+  const SPageCase cases[] = {
+      {EOutputType::Pdf, u"HELLO WORLD", 2, 0, 0, 0, 4, 0x000000FF, 0xFFFFFFFF, 29 * 3},  // 4 px of 1/96 in
+      {EOutputType::Pdf, u"https://example.org/a?b=1", 4, 20 * 72 / 25.4, 0, 0, 4, 0x000000FF, 0xFFFFFFFF,
+       20 * 72 / 25.4},
+      {EOutputType::Pdf, u"MODULES", 1, 0, 0.5 * 72 / 25.4, 0, 2, 0x1A237EFF, 0xFFF8E1FF, 25 * 0.5 * 72 / 25.4},
+      {EOutputType::Pdf, u"SEE THROUGH", 2, 0, 2, 0, 4, 0x00000080, 0xFFFFFF00, 29 * 2},
+      {EOutputType::Pdf, u"DENSITY", 3, 0, 0, 300, 4, 0x000000FF, 0xFFFFFFFF, 29 * 4 * 72 / 300.0},
+      {EOutputType::Eps, u"HELLO WORLD", 2, 0, 1, 0, 4, 0x000000FF, 0xFFFFFFFF, 29},
+      {EOutputType::Eps, u"https://example.org/a?b=1", 3, 1.5 * 72, 0, 0, 0, 0x000000FF, 0xFFFFFFFF, 1.5 * 72},
+      {EOutputType::Eps, u"COLOURS", 2, 0, 0, 0, 4, 0x1A237EFF, 0xFFF8E1FF, 29 * 3},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const SPageCase& c : cases) {
+    auto pattern = Encode(c.Text, 0, c.Level);
+    const int n = ModuleCount(*pattern);
+    const std::string name = OutputTypeRow(c.Type).Name;
+    SCOPED_TRACE(name + " " + QString::fromStdU16String(c.Text).toStdString());
+    SOutputRequest request;
+    request.Style.SidePoints = c.SidePoints;
+    request.Style.ModulePoints = c.ModulePoints;
+    request.Style.PixelsPerInch = c.PixelsPerInch;
+    request.Style.Margin = c.Margin;
+    request.Style.Foreground = c.Foreground;
+    request.Style.Background = c.Background;
+    std::string bytes, reason;
+    ASSERT_TRUE(WriteOutput(*pattern, c.Type, request, bytes, reason)) << reason;
+    const QString path = dir.filePath(QString::fromStdString("page." + name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(bytes));
+    file.close();
+
+    const int modules = n + 2 * c.Margin;
+    // Eight pixels a module, or more.
+    const double dpi = std::ceil(8.0 * modules * 72 / c.Expected);
+    const QString png = dir.filePath("page.png");
+    if (c.Type == EOutputType::Pdf) {
+      RunTool("qpdf", {"--check", path});
+      const std::string info = RunTool("pdfinfo", {path});
+      EXPECT_NEAR(NumberAfter(info, "Page size:"), c.Expected, 0.01) << info;
+      EXPECT_EQ(NumberAfter(info, "Pages:"), 1) << info;
+      const std::string fonts = RunTool("pdffonts", {path});
+      EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2) << "no font below the header: " << fonts;
+      RunTool("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", path, dir.filePath("page")});
+    } else {
+      EXPECT_NEAR(NumberAfter(bytes, "%%HiResBoundingBox: 0 0"), c.Expected, 0.0001);
+      EXPECT_EQ(NumberAfter(bytes, "%%BoundingBox: 0 0"), std::ceil(c.Expected - 1e-9));
+      EXPECT_EQ(bytes.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+      RunTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                     "-r" + QString::number(dpi), "-o", png, path});
+    }
+    QImage page(png);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), c.Expected * dpi / 72, 1.0);
+    // Over white, as a reader sees a transparent page; each module's centre
+    // in the foreground or background colour.
+    QImage seen(page.size(), QImage::Format_RGB32);
+    seen.fill(Qt::white);
+    QPainter(&seen).drawImage(0, 0, page);
+    const double pixels = static_cast<double>(page.width()) / modules;
+    int wrong = 0;
+    for (int row = 0; row < n; ++row)
+      for (int col = 0; col < n; ++col) {
+        const QRgb centre = seen.pixel(static_cast<int>((c.Margin + col + 0.5) * pixels),
+                                       static_cast<int>((c.Margin + row + 0.5) * pixels));
+        const bool darkPixel = qGray(centre) < 128;
+        if (darkPixel != Dark(*pattern, row, col)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    const SDecoded decoded = DecodeOnWhite(seen, c.Margin, static_cast<int>(pixels));
+    ASSERT_TRUE(decoded.Ok);
+    EXPECT_EQ(decoded.Text, QString::fromStdU16String(c.Text).toStdString());
+  }
+}
+
+// Pages refused: beyond the sizes PDF readers take, a transparent colour in
+// EPS, a negative quiet zone; and the desktop's export of a page at its
+// print density (pixels per inch of the image, MPI x multiplier).
+TEST(SymbolPage, RefusalsAndTheDesktopDensity) {
+  auto pattern = Encode(u"PAGE", 1, 2);
+  std::string bytes, reason;
+  SOutputRequest request;
+  request.Style.ModulePoints = 1000;  // 29000 points
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Pdf, request, bytes, reason));
+  EXPECT_EQ(reason, "the page would be 29000 points a side; it must be 3 to 14400 points (1.06 mm to 5.08 m)");
+  EXPECT_EQ(bytes, "");
+  request.Style.ModulePoints = 0.1;  // 2.9 points
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Eps, request, bytes, reason));
+  EXPECT_NE(reason.find("2.9 points a side"), std::string::npos) << reason;
+  request.Style = {};
+  request.Style.Background = 0xFFFFFF00;
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Eps, request, bytes, reason));
+  EXPECT_EQ(reason, "an EPS file has no transparency; use PDF or SVG");
+  request.Style = {};
+  request.Style.Margin = -1;
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Pdf, request, bytes, reason));
+  EXPECT_EQ(reason, "the quiet zone cannot be negative (margin -1)");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString error;
+  // 72 modules an inch at multiplier 3: 216 pixels an inch, one point a module.
+  const QString pdf = dir.filePath("export.pdf"), eps = dir.filePath("export.eps");
+  ASSERT_TRUE(WriteSymbolImage(*pattern, 3, pdf, "pdf", &error, 216)) << error.toStdString();
+  EXPECT_NEAR(NumberAfter(RunTool("pdfinfo", {pdf}), "Page size:"), 29, 0.0001);
+  ASSERT_TRUE(WriteSymbolImage(*pattern, 3, eps, "EPS", &error, 216)) << error.toStdString();
+  QFile file(eps);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_NE(file.readAll().indexOf("%%HiResBoundingBox: 0 0 29 29\n"), -1);
+  EXPECT_EQ(SymbolFileFormatOfName("a.Pdf"), "PDF");
+  EXPECT_EQ(SymbolFileFormatOfName("a.eps"), "EPS");
+  EXPECT_EQ(SymbolFileFormatOfName("a.matrix"), "");
+  EXPECT_FALSE(WriteSymbolImage(*pattern, 3, dir.filePath("a.txt"), "MATRIX", &error));
+  EXPECT_TRUE(error.contains("(BMP, PNG, SVG, PDF or EPS)")) << error.toStdString();
+}
