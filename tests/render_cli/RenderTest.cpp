@@ -392,14 +392,32 @@ TEST(SymbolSvg, ParsesWithViewBoxInModulesAndThePathOfTheDarkModules) {
   EXPECT_EQ(GridOfPath(d, 33), ExpectedGrid(*pattern));
 }
 
-TEST(SymbolMatrixText, EqualsGetPixelData) {
+// "MATRIX" at version 1-H in code page 1252, as zbarimg reads it from the
+// image of these modules: one line a module row, '1' dark.
+TEST(SymbolMatrixText, EqualsTheGoldenMatrix) {
   auto pattern = Encode(u"MATRIX", 1, 4);
-  std::string expected;
-  for (int r = 0; r < 21; ++r) {
-    for (int c = 0; c < 21; ++c) expected += Dark(*pattern, r, c) ? '1' : '0';
-    expected += '\n';
-  }
-  EXPECT_EQ(SymbolMatrixText(*pattern), expected);
+  EXPECT_EQ(SymbolMatrixText(*pattern),
+      "111111101001001111111\n"
+      "100000100101001000001\n"
+      "101110101011101011101\n"
+      "101110100101001011101\n"
+      "101110101100101011101\n"
+      "100000100111001000001\n"
+      "111111101010101111111\n"
+      "000000001001100000000\n"
+      "000001100101001010101\n"
+      "011111001011000110001\n"
+      "000111101110001100001\n"
+      "110101010001101101101\n"
+      "101000101110000111000\n"
+      "000000001010101000011\n"
+      "111111100100001010100\n"
+      "100000101011011001010\n"
+      "101110100101111011100\n"
+      "101110100100001000100\n"
+      "101110100100110111011\n"
+      "100000100101001001001\n"
+      "111111100100001100100\n");
 }
 
 TEST(SymbolTerminalText, HalfBlocksShowTheLightModules) {
