@@ -205,10 +205,11 @@ bool WriteStandardOutput(const std::string& data, std::string& message) {
   return true;
 }
 
-// Encodes the text and writes its symbol to output, saying every problem
+// Encodes the text and writes its symbol to output as type (the same for
+// every line of a batch), saying every problem
 // after prefix ("" for the one text, "line N: " in a batch). Returns the exit
 // status.
-int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
+int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, const SOutputTypeRow& type, int codePage,
                 std::string_view textBytes, const std::string& output, const std::string& prefix) {
   auto fail = [&](int status, const std::string& message) { return Fail(status, prefix + message); };
   std::u16string text;
@@ -267,7 +268,6 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
   if (result != QRResultOK)
     return fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
 
-  const SOutputTypeRow& type = OutputTypeRow(ResolvedOutputType(options));
   SOutputRequest request;
   request.Multiplier = options.Scale;
   request.Style = ImageStyle(options);
@@ -316,7 +316,7 @@ std::string InputTooLongDetail(int codePage) {
 // Writes one symbol a line of the batch input, each to its file from the
 // output pattern. Every failing line is said with its number and the others
 // are still written; returns 0 when all were, else the first failure's status.
-int WriteBatch(TQRPattern& pattern, const SCliOptions& options, int codePage) {
+int WriteBatch(TQRPattern& pattern, const SCliOptions& options, const SOutputTypeRow& type, int codePage) {
   const bool standardInput = options.BatchInput == "-";
   int fd = STDIN_FILENO;
   if (!standardInput) {
@@ -333,7 +333,7 @@ int WriteBatch(TQRPattern& pattern, const SCliOptions& options, int codePage) {
     const std::string prefix = "line " + std::to_string(number) + ": ";
     const int status =
         tooLong ? Fail(ExitTooLong, prefix + TooLongMessage(options.Level, InputTooLongDetail(codePage)))
-                : WriteSymbol(pattern, options, codePage, text,
+                : WriteSymbol(pattern, options, type, codePage, text,
                               BatchOutputName(options.Output, number), prefix);
     if (status == ExitOk) return;
     ++failed;
@@ -410,7 +410,7 @@ int main(int argc, char** argv) {
                            " is not Shift JIS; give --codepage 932 with it");
   pattern.SetSegmentation(options.Segmentation);
   pattern.SetEciMode(options.Eci);
-  if (options.Batch) return WriteBatch(pattern, options, codePage);
+  if (options.Batch) return WriteBatch(pattern, options, type, codePage);
 
   std::string bytes;
   std::string_view textBytes = options.Text;
@@ -427,5 +427,5 @@ int main(int argc, char** argv) {
     return Fail(ExitData, std::string("the text is empty") +
                               (ReadsStandardInput(options) ? " (standard input held no text)" : "") +
                               "; give a text, or --allow-empty for a symbol of nothing");
-  return WriteSymbol(pattern, options, codePage, textBytes, options.Output, {});
+  return WriteSymbol(pattern, options, type, codePage, textBytes, options.Output, {});
 }

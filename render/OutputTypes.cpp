@@ -98,11 +98,13 @@ static_assert(std::size(kOutputTypes) == kOutputTypeCount && RowsInOrder(),
 static_assert(static_cast<size_t>(EOutputType::Info) + 1 == kOutputTypeCount,
               "kOutputTypeCount counts the values of EOutputType");
 
+// a and b the same but for the case of ASCII letters (names and extensions
+// are ASCII; no locale is asked, which also keeps a batch's lookups cheap).
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (lower(a[i]) != lower(b[i])) return false;
   return true;
 }
 
