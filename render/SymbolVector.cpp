@@ -128,10 +128,10 @@ bool SymbolPdfFile(const TQRPattern& pattern, int multiplier, std::string& bytes
     }
     const size_t xref = bytes.size();
     bytes += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    // Each entry 20 bytes: the offset in ten digits.
     for (size_t offset : offsets) {
-      char entry[24];
-      std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-      bytes += entry;
+      const std::string digits = std::to_string(offset);
+      bytes += std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
     }
     bytes += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
              std::to_string(xref) + "\n%%EOF\n";
