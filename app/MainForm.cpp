@@ -41,6 +41,7 @@
 #include "SettingsFile.h"
 #include "ShowMessage.h"
 #include "SymbolRaster.h"
+#include "OutputTypes.h"  // ExportTypeList
 #include "SymbolRender.h"
 #include "VersionInfo.h"
 
@@ -490,33 +491,27 @@ void TForm1::Copy1Click() {
   QGuiApplication::clipboard()->setImage(image);
 }
 
-const QStringList TForm1::kExportFilters = {QStringLiteral("Bitmap file (*.BMP)"),
-                                             QStringLiteral("PNG image (*.png)"),
-                                             QStringLiteral("SVG image (*.svg)")};
+const QStringList TForm1::kExportFilters = SymbolExportFilters();
 
 namespace {
-// The extension a filter gives a name typed without one, and its format.
-struct SExportFilterFormat {
-  const char* Suffix;
-  const char* Format;
-};
-constexpr SExportFilterFormat kExportFilterFormats[] = {{"bmp", "BMP"}, {"png", "PNG"}, {"svg", "SVG"}};
-
-int ExportFilterIndex(const QString& nameFilter) {
-  return std::max(0, int(TForm1::kExportFilters.indexOf(nameFilter)));
+// The format of a filter of the save dialog ("BMP" for an unknown one, the
+// first); its extension, in lower case, is what the filter gives a name typed
+// without one.
+QByteArray ExportFilterFormat(const QString& nameFilter) {
+  return SymbolExportFormat(std::max(0, int(TForm1::kExportFilters.indexOf(nameFilter))));
 }
 }  // namespace
 
 QByteArray TForm1::ExportFormat(const QString& path, const QString& nameFilter) {
   const QByteArray typed = SymbolFileFormatOfName(path);
   if (!typed.isEmpty()) return typed;
-  return kExportFilterFormats[ExportFilterIndex(nameFilter)].Format;
+  return ExportFilterFormat(nameFilter);
 }
 
 QString TForm1::ExportFileName(const QString& path, const QString& nameFilter, bool& appended) {
   appended = false;
   if (!SymbolFileFormatOfName(path).isEmpty()) return path;
-  const QString suffix = QLatin1String(kExportFilterFormats[ExportFilterIndex(nameFilter)].Suffix);
+  const QString suffix = QString::fromLatin1(ExportFilterFormat(nameFilter).toLower());
   const QString name = QFileInfo(path).fileName();
   if (name.endsWith(u'.')) return path + suffix;
   if (!name.contains(u'.')) return path + u'.' + suffix;
@@ -540,7 +535,7 @@ void TForm1::ExportFile1Click() {
   dialog.setNameFilters(kExportFilters);
   if (kExportFilters.contains(chosenFilter)) dialog.selectNameFilter(chosenFilter);
   auto useFilter = [&dialog](const QString& nameFilter) {
-    dialog.setDefaultSuffix(QLatin1String(kExportFilterFormats[ExportFilterIndex(nameFilter)].Suffix));
+    dialog.setDefaultSuffix(QString::fromLatin1(ExportFilterFormat(nameFilter).toLower()));
   };
   useFilter(dialog.selectedNameFilter());
   const QMetaObject::Connection followFilter =
@@ -559,9 +554,10 @@ void TForm1::ExportFile1Click() {
     // A typed extension of another kind of file: the filter's extension is
     // added, after a question that says so; Cancel writes nothing.
     QMessageBox ask(QMessageBox::Question, kCaption,
-                    QStringLiteral("Squarewise writes BMP, PNG and SVG files only, and \"%1\" "
-                                   "is none of them.\n\nSave the image as \"%2\"?")
-                        .arg(QFileInfo(chosen.first()).fileName(), QFileInfo(path).fileName()),
+                    QStringLiteral("Squarewise writes %1 files only, and \"%2\" "
+                                   "is none of them.\n\nSave the image as \"%3\"?")
+                        .arg(QString::fromStdString(ExportTypeList("and")), QFileInfo(chosen.first()).fileName(),
+                             QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::Cancel, this);
     ask.button(QMessageBox::Yes)->setText(QStringLiteral("&Save"));
     ask.setDefaultButton(QMessageBox::Yes);

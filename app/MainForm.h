@@ -110,14 +110,14 @@ public:
   // last folder and file name for the rest of the run.
   QFileDialog& SaveDialog1();
 
-  // The save dialog's filters, first the default: "Bitmap file (*.BMP)",
-  // "PNG image (*.png)", "SVG image (*.svg)".
+  // The save dialog's filters, one for each output type the desktop
+  // exports (SymbolExportFilters), first the default: "Bitmap file (*.BMP)".
   static const QStringList kExportFilters;
-  // The image format ("BMP", "PNG", "SVG") of a file chosen in the save
+  // The format ("BMP", "PNG", "SVG", "PDF", "EPS") of a file chosen in the save
   // dialog: the one its typed extension names, else the filter's.
   static QByteArray ExportFormat(const QString& path, const QString& nameFilter);
   // The name a file chosen in the save dialog is written under: as typed
-  // when its extension names BMP, PNG or SVG; with the filter's extension in
+  // when its extension names an exported format; with the filter's extension in
   // lower case added to a name without one; and with it added to a name
   // of another extension ("code.jpg.png"), where appended is set so that
   // the user is asked first.
@@ -129,7 +129,7 @@ public:
   double ExportPixelsPerInch() const;
 
   // Writes the symbol image, as the paint box shows it, to path in format
-  // ("BMP", "PNG" or "SVG") at ExportPixelsPerInch; a failure is reported
+  // ("BMP", "PNG", "SVG", "PDF" or "EPS") at ExportPixelsPerInch; a failure is reported
   // in a message box naming the file and the reason. True when written.
   bool ExportSymbol(const QString& path, const char* format);
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "Batch.h"
 #include "CodePage.h"
+#include "SymbolVector.h"  // kMinSidePoints, kMaxSidePoints
 
 namespace {
 
@@ -40,58 +42,17 @@ std::string Quoted(std::string_view text) {
   return quoted.append(1, '\'').append(text).append(1, '\'');
 }
 
-enum class EOption {
-  Level, Version, Scale, Output, Type, CodePage, Replace, Batch, Help, ShowVersion,
-  Margin, Dpi, Foreground, Background, Segments, Eci, Mode, AllowEmpty, NoWarnings,
-};
-
-struct SOptionName {
-  char Short;  // 0 when there is no short form
-  const char* Long;
-  EOption Option;
-  bool TakesValue;
-};
-
-constexpr SOptionName kOptions[] = {
-    {'l', "level", EOption::Level, true},      {'v', "qr-version", EOption::Version, true},
-    {'s', "scale", EOption::Scale, true},      {'o', "output", EOption::Output, true},
-    {'t', "type", EOption::Type, true},        {0, "codepage", EOption::CodePage, true},
-    {0, "replace", EOption::Replace, false},   {0, "batch", EOption::Batch, true},
-    {'h', "help", EOption::Help, false},
-    {'V', "version", EOption::ShowVersion, false},
-    {0, "margin", EOption::Margin, true},      {0, "dpi", EOption::Dpi, true},
-    {0, "foreground", EOption::Foreground, true}, {0, "background", EOption::Background, true},
-    {0, "segments", EOption::Segments, true},  {0, "eci", EOption::Eci, true},
-    {0, "mode", EOption::Mode, true},          {0, "allow-empty", EOption::AllowEmpty, false},
-    {0, "no-warnings", EOption::NoWarnings, false},
-};
-
-// The values of --mode, in the encoder's numbering from 0 (auto).
-constexpr const char* kModeNames[] = {"auto", "numeric", "alphanumeric", "byte", "kanji"};
-
-// The output types each option of the image style applies to, as the
-// refusal names them.
-struct SOptionTypes {
-  EOption Option;
-  std::vector<EOutputType> Types;
-  const char* Names;
-};
-
-const SOptionTypes kStyleOptionTypes[] = {
-    {EOption::Scale, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
-    {EOption::Margin,
-     {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg, EOutputType::Utf8,
-      EOutputType::Utf8Inverted, EOutputType::Ansi},
-     "bmp, png, svg, utf8, utf8i and ansi"},
-    {EOption::Dpi, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
-    {EOption::Foreground, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
-    {EOption::Background, {EOutputType::Bmp, EOutputType::Png, EOutputType::Svg}, "bmp, png and svg"},
-};
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
 
 // The end of the refusal of an output name whose type is not known.
-constexpr const char* kTypeHint =
-    "; name the file .bmp, .png or .svg, or give the type with -t (bmp, png, svg, matrix, utf8, "
-    "utf8i, ansi or info)";
+std::string TypeHint() {
+  return "; name the file " + OutputTypeList(0, "or", true) + ", or give the type with -t (" +
+         OutputTypeList(0, "or") + ")";
+}
 
 // True for an output that is written in place and takes the terminal
 // drawing by default: a device, a pipe or a socket (as /dev/stdout,
@@ -143,15 +104,6 @@ std::optional<std::string> OutputExtension(const std::string& output) {
   return output.substr(dot);
 }
 
-// The type an extension names: .bmp, .png, .svg in any case.
-std::optional<EOutputType> ExtensionType(const std::string& extension) {
-  const std::string lower = Lower(extension);
-  if (lower == ".bmp") return EOutputType::Bmp;
-  if (lower == ".png") return EOutputType::Png;
-  if (lower == ".svg") return EOutputType::Svg;
-  return std::nullopt;
-}
-
 // The refusal of a scale outside 1 to the largest that the smallest
 // symbol's image with margin modules of quiet zone allows.
 std::string ScaleMessage(const std::string& name, const std::string& value, int margin) {
@@ -163,162 +115,265 @@ std::string ScaleMessage(const std::string& name, const std::string& value, int 
          " (the image side must stay below 32768 pixels; larger symbols allow less)";
 }
 
-// Stores value for option; returns the message for a bad value.
-std::string ApplyValue(EOption option, const std::string& name, const std::string& value,
-                       SCliOptions& options) {
-  switch (option) {
-    case EOption::Level: {
-      const std::string level = Lower(value);
-      if (level.size() != 1 || std::string_view("lmqh").find(level[0]) == std::string_view::npos)
-        return "bad level " + Quoted(value) + " for " + name + "; use L, M, Q or H";
-      options.Level = 1 + static_cast<int>(std::string_view("lmqh").find(level[0]));
-      return {};
-    }
-    case EOption::Version: {
-      const auto version = ParseNumber(value);
-      if (!version || *version > 40)
-        return "bad QR Code version " + Quoted(value) + " for " + name +
-               "; use 0 (smallest that fits) or 1 to 40";
-      options.Version = *version;
-      return {};
-    }
-    case EOption::Scale: {
-      // The upper bound depends on --margin, which may come later: checked
-      // once all options are read.
-      const auto scale = ParseNumber(value);
-      if (!scale || *scale < 1) return ScaleMessage(name, value, options.Margin);
-      options.Scale = *scale;
-      options.ScaleGiven = true;
-      return {};
-    }
-    case EOption::Margin: {
-      const auto margin = ParseNumber(value);
-      if (!margin || *margin > kMaxMargin)
-        return "bad margin " + Quoted(value) + " for " + name + "; use 0 to " +
-               std::to_string(kMaxMargin) +
-               " modules of quiet zone (readers need 4; the image side must stay below "
-               "32768 pixels)";
-      options.Margin = *margin;
-      return {};
-    }
-    case EOption::Dpi: {
-      const auto dpi = ParseNumber(value);
-      if (!dpi || *dpi < 1 || *dpi > kMaxDpi)
-        return "bad resolution " + Quoted(value) + " for " + name + "; use 1 to " +
-               std::to_string(kMaxDpi) + " pixels per inch";
-      options.Dpi = *dpi;
-      return {};
-    }
-    case EOption::Foreground:
-    case EOption::Background: {
-      const auto colour = ParseColour(value);
-      if (!colour)
-        return "bad colour " + Quoted(value) + " for " + name +
-               "; use RRGGBB or RRGGBBAA in hexadecimal, such as 000000 or FFFFFF00";
-      (option == EOption::Foreground ? options.Foreground : options.Background) = *colour;
-      return {};
-    }
-    case EOption::Output:
-      if (value.empty()) return "empty output file name for " + name + "; use - for standard output";
-      options.Output = value;
-      return {};
-    case EOption::Type: {
-      const auto type = OutputTypeFromName(value);
-      if (!type)
-        return "unknown output type " + Quoted(value) + " for " + name +
-               "; use bmp, png, svg, matrix, utf8, utf8i, ansi or info";
-      options.Type = type;
-      return {};
-    }
-    case EOption::CodePage: {
-      options.CodePageGiven = true;
-      if (Lower(value) == "system") {
-        options.CodePage = 0;
-        return {};
+enum class EOption {
+  Level, Version, Scale, Output, Type, CodePage, Replace, Batch, Help, ShowVersion, Margin, Dpi,
+  Foreground, Background, Size, ModuleSize, Segments, Eci, Mode, AllowEmpty, NoWarnings,
+};
+
+// Stores an option's value (a flag's is empty); returns the message for a bad
+// value. name is the option as given, quoted.
+using TApply = std::string (*)(const std::string& name, const std::string& value, SCliOptions& options);
+
+struct SOptionRow {
+  char Short;        // 0 when there is no short form
+  const char* Long;
+  EOption Option;
+  bool TakesValue;
+  bool Stops;        // the parse ends here (-h, -V)
+  unsigned Style;    // the EStyleOption it sets, 0 none: the output types it applies to
+  TApply Apply;
+};
+
+// The values of --mode, in the encoder's numbering from 0 (auto).
+constexpr const char* kModeNames[] = {"auto", "numeric", "alphanumeric", "byte", "kanji"};
+
+// A length with its unit, "0.5mm", "1in", "72pt", in points; nothing for
+// anything else (no sign, no exponent, at most 12 characters of number).
+std::optional<double> ParseLength(std::string_view text) {
+  static const struct {
+    const char* Unit;
+    double Points;
+  } kUnits[] = {{"mm", 72 / 25.4}, {"in", 72}, {"pt", 1}};
+  const std::string lower = Lower(text);
+  for (const auto& unit : kUnits) {
+    const size_t length = lower.size() - std::min(lower.size(), std::strlen(unit.Unit));
+    if (lower.compare(length, std::string::npos, unit.Unit) != 0) continue;
+    const std::string number = lower.substr(0, length);
+    if (number.empty() || number.size() > 12 || number == ".") return std::nullopt;
+    double value = 0, scale = 0;
+    for (char c : number) {
+      if (c == '.' && scale == 0) {
+        scale = 1;
+      } else if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        scale *= 10;
+      } else {
+        return std::nullopt;
       }
-      const int codePage = CodePageFromName(value);
-      if (codePage == 0)
-        return "code page " + Quoted(value) + " for " + name +
-               " is not supported; use 874, 932, 936, 949, 950, 1250 to 1258 or 65001 (UTF-8), "
-               "or a name such as cp932, shift_jis, windows-1252, utf-8 or system";
-      options.CodePage = codePage;
-      return {};
     }
-    case EOption::Segments: {
-      const std::string segments = Lower(value);
-      if (segments != "single" && segments != "optimal")
-        return "bad segments " + Quoted(value) + " for " + name + "; use optimal or single";
-      options.Segmentation = segments == "single" ? ESegmentation::Single : ESegmentation::Optimal;
-      options.SegmentationGiven = true;
-      return {};
-    }
-    case EOption::Eci: {
-      const std::string eci = Lower(value);
-      if (eci != "auto" && eci != "on" && eci != "off")
-        return "bad ECI setting " + Quoted(value) + " for " + name + "; use auto, on or off";
-      options.Eci = eci == "on" ? EEciMode::On : eci == "off" ? EEciMode::Off : EEciMode::Auto;
-      options.EciGiven = true;
-      return {};
-    }
-    case EOption::Mode: {
-      const auto found = std::find(std::begin(kModeNames), std::end(kModeNames), Lower(value));
-      if (found == std::end(kModeNames))
-        return "bad mode " + Quoted(value) + " for " + name +
-               "; use auto, numeric, alphanumeric, byte or kanji";
-      options.Mode = static_cast<int>(found - std::begin(kModeNames));
-      return {};
-    }
-    case EOption::Batch:
-      if (value.empty()) return "empty batch file name for " + name + "; use - for standard input";
-      options.Batch = true;
-      options.BatchInput = value;
-      return {};
-    case EOption::Replace:
-    case EOption::AllowEmpty:
-    case EOption::NoWarnings:
-    case EOption::Help:
-    case EOption::ShowVersion:
-      break;
+    return (scale > 0 ? value / scale : value) * unit.Points;
   }
+  return std::nullopt;
+}
+
+std::string LengthMessage(const std::string& what, const std::string& name, const std::string& value) {
+  return "bad " + what + " " + Quoted(value) + " for " + name +
+         "; use a number above 0 with mm, in or pt, such as 20mm, 0.5in or 72pt";
+}
+
+std::string ApplyLevel(const std::string& name, const std::string& value, SCliOptions& options) {
+  const std::string level = Lower(value);
+  if (level.size() != 1 || std::string_view("lmqh").find(level[0]) == std::string_view::npos)
+    return "bad level " + Quoted(value) + " for " + name + "; use L, M, Q or H";
+  options.Level = 1 + static_cast<int>(std::string_view("lmqh").find(level[0]));
   return {};
 }
 
-}  // namespace
+std::string ApplyVersion(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto version = ParseNumber(value);
+  if (!version || *version > 40)
+    return "bad QR Code version " + Quoted(value) + " for " + name + "; use 0 (smallest that fits) or 1 to 40";
+  options.Version = *version;
+  return {};
+}
 
-std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options) {
+// The upper bound depends on --margin, which may come later: checked once
+// all options are read.
+std::string ApplyScale(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto scale = ParseNumber(value);
+  if (!scale || *scale < 1) return ScaleMessage(name, value, options.Margin);
+  options.Scale = *scale;
+  options.ScaleGiven = true;
+  return {};
+}
+
+std::string ApplyMargin(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto margin = ParseNumber(value);
+  if (!margin || *margin > kMaxMargin)
+    return "bad margin " + Quoted(value) + " for " + name + "; use 0 to " + std::to_string(kMaxMargin) +
+           " modules of quiet zone (readers need 4; the image side must stay below 32768 pixels)";
+  options.Margin = *margin;
+  return {};
+}
+
+std::string ApplyDpi(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto dpi = ParseNumber(value);
+  if (!dpi || *dpi < 1 || *dpi > kMaxDpi)
+    return "bad resolution " + Quoted(value) + " for " + name + "; use 1 to " + std::to_string(kMaxDpi) +
+           " pixels per inch";
+  options.Dpi = *dpi;
+  return {};
+}
+
+std::string ColourMessage(const std::string& name, const std::string& value) {
+  return "bad colour " + Quoted(value) + " for " + name +
+         "; use RRGGBB or RRGGBBAA in hexadecimal, such as 000000 or FFFFFF00";
+}
+
+std::string ApplyForeground(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto colour = ParseColour(value);
+  if (!colour) return ColourMessage(name, value);
+  options.Foreground = *colour;
+  return {};
+}
+
+std::string ApplyBackground(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto colour = ParseColour(value);
+  if (!colour) return ColourMessage(name, value);
+  options.Background = *colour;
+  return {};
+}
+
+// The side is bounded here; a module size against the margin and the
+// symbol once they are known.
+std::string ApplySize(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto points = ParseLength(value);
+  if (!points || *points <= 0) return LengthMessage("size", name, value);
+  if (*points < kMinSidePoints || *points > kMaxSidePoints)
+    return "size " + Quoted(value) + " for " + name + " is out of range; use 3pt to 14400pt (1.06mm to "
+           "5080mm), the pages PDF readers take";
+  options.SidePoints = *points;
+  options.ModulePoints = 0;
+  options.PhysicalSizeGiven = Quoted(name.substr(1, name.size() - 2) + ' ' + value);
+  return {};
+}
+
+std::string ApplyModuleSize(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto points = ParseLength(value);
+  if (!points || *points <= 0) return LengthMessage("module size", name, value);
+  options.ModulePoints = *points;
+  options.SidePoints = 0;
+  options.PhysicalSizeGiven = Quoted(name.substr(1, name.size() - 2) + ' ' + value);
+  return {};
+}
+
+std::string ApplyOutput(const std::string& name, const std::string& value, SCliOptions& options) {
+  if (value.empty()) return "empty output file name for " + name + "; use - for standard output";
+  options.Output = value;
+  return {};
+}
+
+std::string ApplyType(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto type = OutputTypeFromName(value);
+  if (!type) return "unknown output type " + Quoted(value) + " for " + name + "; use " + OutputTypeList(0, "or");
+  options.Type = type;
+  return {};
+}
+
+std::string ApplyCodePage(const std::string& name, const std::string& value, SCliOptions& options) {
+  options.CodePageGiven = true;
+  if (Lower(value) == "system") {
+    options.CodePage = 0;
+    return {};
+  }
+  const int codePage = CodePageFromName(value);
+  if (codePage == 0)
+    return "code page " + Quoted(value) + " for " + name + " is not supported; use " + CodePageList(true, true, " to ", "or") +
+           ", or a name such as " + CodePageNameExamples() + " or system";
+  options.CodePage = codePage;
+  return {};
+}
+
+std::string ApplySegments(const std::string& name, const std::string& value, SCliOptions& options) {
+  const std::string segments = Lower(value);
+  if (segments != "single" && segments != "optimal")
+    return "bad segments " + Quoted(value) + " for " + name + "; use optimal or single";
+  options.Segmentation = segments == "single" ? ESegmentation::Single : ESegmentation::Optimal;
+  options.SegmentationGiven = true;
+  return {};
+}
+
+std::string ApplyEci(const std::string& name, const std::string& value, SCliOptions& options) {
+  const std::string eci = Lower(value);
+  if (eci != "auto" && eci != "on" && eci != "off")
+    return "bad ECI setting " + Quoted(value) + " for " + name + "; use auto, on or off";
+  options.Eci = eci == "on" ? EEciMode::On : eci == "off" ? EEciMode::Off : EEciMode::Auto;
+  options.EciGiven = true;
+  return {};
+}
+
+std::string ApplyMode(const std::string& name, const std::string& value, SCliOptions& options) {
+  const auto found = std::find(std::begin(kModeNames), std::end(kModeNames), Lower(value));
+  if (found == std::end(kModeNames))
+    return "bad mode " + Quoted(value) + " for " + name + "; use auto, numeric, alphanumeric, byte or kanji";
+  options.Mode = static_cast<int>(found - std::begin(kModeNames));
+  return {};
+}
+
+std::string ApplyBatch(const std::string& name, const std::string& value, SCliOptions& options) {
+  if (value.empty()) return "empty batch file name for " + name + "; use - for standard input";
+  options.Batch = true;
+  options.BatchInput = value;
+  return {};
+}
+
+// Every option, flags and options with a value alike.
+const SOptionRow kOptions[] = {
+    {'l', "level", EOption::Level, true, false, 0, ApplyLevel},
+    {'v', "qr-version", EOption::Version, true, false, 0, ApplyVersion},
+    {'s', "scale", EOption::Scale, true, false, kStyleScale, ApplyScale},
+    {'o', "output", EOption::Output, true, false, 0, ApplyOutput},
+    {'t', "type", EOption::Type, true, false, 0, ApplyType},
+    {0, "codepage", EOption::CodePage, true, false, 0, ApplyCodePage},
+    {0, "replace", EOption::Replace, false, false, 0,
+     [](const std::string&, const std::string&, SCliOptions& o) { o.Replace = true; return std::string(); }},
+    {0, "batch", EOption::Batch, true, false, 0, ApplyBatch},
+    {'h', "help", EOption::Help, false, true, 0,
+     [](const std::string&, const std::string&, SCliOptions& o) { o.Help = true; return std::string(); }},
+    {'V', "version", EOption::ShowVersion, false, true, 0,
+     [](const std::string&, const std::string&, SCliOptions& o) { o.ShowVersion = true; return std::string(); }},
+    {0, "margin", EOption::Margin, true, false, kStyleMargin, ApplyMargin},
+    {0, "dpi", EOption::Dpi, true, false, kStyleDpi, ApplyDpi},
+    {0, "foreground", EOption::Foreground, true, false, kStyleColours, ApplyForeground},
+    {0, "background", EOption::Background, true, false, kStyleColours, ApplyBackground},
+    {0, "size", EOption::Size, true, false, kStylePhysicalSize, ApplySize},
+    {0, "module-size", EOption::ModuleSize, true, false, kStylePhysicalSize, ApplyModuleSize},
+    {0, "segments", EOption::Segments, true, false, 0, ApplySegments},
+    {0, "eci", EOption::Eci, true, false, 0, ApplyEci},
+    {0, "mode", EOption::Mode, true, false, 0, ApplyMode},
+    {0, "allow-empty", EOption::AllowEmpty, false, false, 0,
+     [](const std::string&, const std::string&, SCliOptions& o) { o.AllowEmpty = true; return std::string(); }},
+    {0, "no-warnings", EOption::NoWarnings, false, false, 0,
+     [](const std::string&, const std::string&, SCliOptions& o) { o.NoWarnings = true; return std::string(); }},
+};
+
+// ---- Tokenise ------------------------------------------------------------------
+
+// One word of the command line: an option with its value, a text, or the
+// problem that ends the parse there.
+struct SToken {
+  const SOptionRow* Row = nullptr;  // the option; nullptr for a text or a problem
+  std::string Name;                 // the option as given, quoted: '-l', '--level'
+  std::string Value;                // the option's value, or the text
+  bool StandardInput = false;       // the text "-" before "--"
+  std::string Problem;              // not empty: the parse stops with this message
+};
+
+// The arguments as getopt reads them: "--name=value" and "--name value",
+// short options grouped ("-hV", "-lH", "-Vl H"), "--" ending the options.
+// Stops after an option that ends the parse (-h, -V) and at the first
+// problem, so that what comes after them is never read.
+std::vector<SToken> Tokenise(const std::vector<std::string>& args) {
+  std::vector<SToken> tokens;
   bool optionsEnded = false;
-  // Options of the image style as given (their name as quoted in messages),
-  // and the scale as given, for the checks once all options are read.
-  std::vector<std::pair<EOption, std::string>> styleGiven;
-  std::string scaleName, scaleValue;
-  auto apply = [&](EOption option, const std::string& name, const std::string& value) {
-    if (option == EOption::Scale) {
-      scaleName = name;
-      scaleValue = value;
-    }
-    for (const auto& applies : kStyleOptionTypes)
-      if (applies.Option == option) styleGiven.emplace_back(option, name);
-    return ApplyValue(option, name, value, options);
-  };
-  // Sets a flag; true when the parse stops there (-h, -V).
-  auto setFlag = [&](EOption option) {
-    if (option == EOption::Replace) options.Replace = true;
-    if (option == EOption::AllowEmpty) options.AllowEmpty = true;
-    if (option == EOption::NoWarnings) options.NoWarnings = true;
-    if (option == EOption::Help) options.Help = true;
-    if (option == EOption::ShowVersion) options.ShowVersion = true;
-    return option == EOption::Help || option == EOption::ShowVersion;
+  auto problem = [&](std::string message) {
+    tokens.push_back({nullptr, {}, {}, false, std::move(message)});
+    return tokens;
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    if (!isOption) {
-      if (options.TextGiven)
-        return "more than one text given (" + Quoted(options.TextIsStandardInput ? "-" : options.Text) +
-               " and " + Quoted(arg) + "); quote a text that holds spaces";
-      options.TextGiven = true;
-      options.TextIsStandardInput = !optionsEnded && arg == "-";
-      if (!options.TextIsStandardInput) options.Text = arg;
+    if (optionsEnded || arg.size() <= 1 || arg[0] != '-') {
+      tokens.push_back({nullptr, {}, arg, !optionsEnded && arg == "-", {}});
       continue;
     }
     if (arg == "--") {
@@ -327,67 +382,66 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
     }
     const std::string textHint = "; to encode a text that begins with '-', put it after '--' "
                                  "(squarewise-cli -- " + ShellQuoted(arg) + ")";
-
     if (arg[1] == '-') {  // --name or --name=value
       const size_t equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
-      const SOptionName* found = nullptr;
+      const SOptionRow* found = nullptr;
       for (const auto& candidate : kOptions)
         if (name.compare(2, std::string::npos, candidate.Long) == 0) found = &candidate;
-      if (!found) return "unknown option " + Quoted(name) + " (see --help)" + textHint;
-      if (!found->TakesValue) {
-        if (equals != std::string::npos) return "option " + Quoted(name) + " takes no value";
-        if (setFlag(found->Option)) return {};
-        continue;
-      }
+      if (!found) return problem("unknown option " + Quoted(name) + " (see --help)" + textHint);
+      if (!found->TakesValue && equals != std::string::npos)
+        return problem("option " + Quoted(name) + " takes no value");
       std::string value;
-      if (equals != std::string::npos) {
-        value = arg.substr(equals + 1);
-      } else {
-        if (i + 1 >= args.size()) return "option " + Quoted(name) + " needs a value";
-        value = args[++i];
+      if (found->TakesValue) {
+        if (equals != std::string::npos) value = arg.substr(equals + 1);
+        else if (i + 1 >= args.size()) return problem("option " + Quoted(name) + " needs a value");
+        else value = args[++i];
       }
-      if (std::string message = apply(found->Option, Quoted(name), value); !message.empty())
-        return message;
+      tokens.push_back({found, Quoted(name), value, false, {}});
+      if (found->Stops) return tokens;
       continue;
     }
-
-    // A group of short options, as getopt takes them: flags, then at most
-    // one option with a value, which is the rest of the group or the next
-    // argument ("-hV", "-lH", "-Vl H"). Every letter is checked before any
-    // acts, so that "-hello" is an unknown option rather than a request for help.
-    std::vector<const SOptionName*> group;
+    // A group: flags, then at most one option with a value, which is the
+    // rest of the group or the next argument. Every letter is checked before
+    // any acts, so that "-hello" is an unknown option rather than a request
+    // for help.
+    std::vector<const SOptionRow*> group;
     for (size_t k = 1; k < arg.size(); ++k) {
-      const SOptionName* found = nullptr;
+      const SOptionRow* found = nullptr;
       for (const auto& candidate : kOptions)
         if (candidate.Short != 0 && candidate.Short == arg[k]) found = &candidate;
-      if (!found) {
-        const std::string letter = arg.substr(k, 1);
-        return "unknown option " + Quoted("-" + letter) +
-               (arg.size() > 2 ? " in " + Quoted(arg) : std::string()) + " (see --help)" + textHint;
-      }
+      if (!found)
+        return problem("unknown option " + Quoted("-" + arg.substr(k, 1)) +
+                       (arg.size() > 2 ? " in " + Quoted(arg) : std::string()) + " (see --help)" + textHint);
       group.push_back(found);
       if (found->TakesValue) break;
     }
     for (size_t k = 0; k < group.size(); ++k) {
-      const SOptionName& option = *group[k];
-      const std::string name = Quoted(std::string("-") + option.Short);
-      if (!option.TakesValue) {
-        if (setFlag(option.Option)) return {};
-        continue;
-      }
+      const SOptionRow& row = *group[k];
+      const std::string name = Quoted(std::string("-") + row.Short);
       std::string value;
-      if (k + 2 < arg.size()) {
-        value = arg.substr(k + 2);
-      } else {
-        if (i + 1 >= args.size()) return "option " + name + " needs a value";
-        value = args[++i];
+      if (row.TakesValue) {
+        if (k + 2 < arg.size()) value = arg.substr(k + 2);
+        else if (i + 1 >= args.size()) return problem("option " + name + " needs a value");
+        else value = args[++i];
       }
-      if (std::string message = apply(option.Option, name, value); !message.empty())
-        return message;
+      tokens.push_back({&row, name, value, false, {}});
+      if (row.Stops) return tokens;
     }
   }
+  return tokens;
+}
 
+// ---- Check ---------------------------------------------------------------------
+
+// What the checks need to know of the options as given.
+struct SGiven {
+  std::vector<std::pair<const SOptionRow*, std::string>> Style;  // style options and their quoted names
+  std::string ScaleName, ScaleValue;                             // the last -s as given
+};
+
+// The rules between options, once all are read.
+std::string CheckCliOptions(const SCliOptions& options, const SGiven& given) {
   if (options.Batch) {
     if (options.TextGiven)
       return "--batch reads its texts from " +
@@ -418,15 +472,19 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
            ") has no ECI designator; use --codepage utf-8, or --eci auto or off";
   if (!options.Type) {
     const auto extension = OutputExtension(options.Output);
-    if (extension && !ExtensionType(*extension))
-      return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) + kTypeHint;
+    if (extension && !OutputTypeRowOfExtension(*extension))
+      return "unknown file type " + Quoted(*extension) + " of output " + Quoted(options.Output) + TypeHint();
     // A file without an extension would get terminal text: only devices
     // and pipes (and standard output) take it by default.
     if (!extension && options.Output != "-" && (options.Batch || !IsDeviceOrPipe(options.Output)))
-      return "output " + Quoted(options.Output) + " has no file type" + kTypeHint;
+      return "output " + Quoted(options.Output) + " has no file type" + TypeHint();
   }
-  if (options.Scale > MaxMultiplier(kMaxScaleModules, options.Margin)) {
-    if (!scaleName.empty()) return ScaleMessage(scaleName, scaleValue, options.Margin);
+  const SOutputTypeRow& type = OutputTypeRow(ResolvedOutputType(options));
+  // A page has no pixels; every other type keeps the scale within the
+  // margin's bound (the text types too, should the default scale be used).
+  const bool page = (type.Options & kStylePhysicalSize) && !(type.Options & kStyleScale);
+  if (!page && options.Scale > MaxMultiplier(kMaxScaleModules, options.Margin)) {
+    if (!given.ScaleName.empty()) return ScaleMessage(given.ScaleName, given.ScaleValue, options.Margin);
     // The default scale with a wide quiet zone: the margin is what was asked.
     return "a margin of " + std::to_string(options.Margin) + " modules leaves room for at most " +
            std::to_string(MaxMultiplier(kMaxScaleModules, options.Margin)) +
@@ -434,21 +492,67 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
            "; give -s 1 to " + std::to_string(MaxMultiplier(kMaxScaleModules, options.Margin)) +
            " (the image side must stay below 32768 pixels)";
   }
-  const EOutputType type = ResolvedOutputType(options);
-  for (const auto& [option, name] : styleGiven) {
-    for (const auto& applies : kStyleOptionTypes)
-      if (applies.Option == option &&
-          std::find(applies.Types.begin(), applies.Types.end(), type) == applies.Types.end())
-        return "option " + name + " does not apply to output type " + OutputTypeName(type) +
-               "; it applies to " + applies.Names;
-    const uint32_t colour = option == EOption::Foreground   ? options.Foreground
-                            : option == EOption::Background ? options.Background
-                                                            : 0xFF;
-    if (type == EOutputType::Bmp && (colour & 0xFF) != 0xFF)
-      return "option " + name + " gives a transparent colour, which a BMP file cannot hold; "
-             "give an opaque colour (RRGGBB), or write PNG or SVG";
+  std::string sizeName;  // the physical size option as given, quoted
+  for (const auto& [row, name] : given.Style) {
+    if ((type.Options & row->Style) == 0)
+      return "option " + name + " does not apply to output type " + type.Name + "; it applies to " +
+             OutputTypeList(row->Style, "and");
+    const uint32_t colour = row->Option == EOption::Foreground   ? options.Foreground
+                            : row->Option == EOption::Background ? options.Background
+                                                                 : 0xFF;
+    if (type.OpaqueOnlyInstead && (colour & 0xFF) != 0xFF)
+      return "option " + name + " gives a transparent colour, which " +
+             (type.Name[0] == 'e' ? "an " : "a ") + Upper(type.Name) + " file cannot hold; give an opaque "
+             "colour (RRGGBB), or write " + type.OpaqueOnlyInstead;
+    if (row->Style == kStylePhysicalSize) {
+      if (!sizeName.empty() && sizeName != name)
+        return "options " + sizeName + " and " + name + " contradict each other: give the size of the "
+               "whole symbol or of one module, not both";
+      sizeName = name;
+    }
+  }
+  if (!sizeName.empty()) {
+    // An exact size leaves nothing to the pixels of an SVG image.
+    for (const auto& [row, name] : given.Style)
+      if (row->Style == kStyleScale || row->Style == kStyleDpi)
+        return "options " + sizeName + " and " + name + " contradict each other: " + sizeName +
+               " gives the exact size; leave out " + name;
+    // The smallest symbol with this quiet zone within the page bounds;
+    // larger ones are checked once built.
+    const double side = options.ModulePoints * (kMaxScaleModules + 2.0 * options.Margin);
+    if (options.ModulePoints > 0 && (side < kMinSidePoints || side > kMaxSidePoints))
+      return "module size in " + options.PhysicalSizeGiven + " makes even a version 1 symbol " +
+             (side < kMinSidePoints ? "smaller than 3pt" : "larger than 14400pt") +
+             " a side with its quiet zone; the whole symbol must be 3pt to 14400pt (1.06mm to 5080mm)";
   }
   return {};
+}
+
+}  // namespace
+
+std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& options) {
+  SGiven given;
+  for (const SToken& token : Tokenise(args)) {
+    if (!token.Problem.empty()) return token.Problem;
+    if (!token.Row) {
+      if (options.TextGiven)
+        return "more than one text given (" + Quoted(options.TextIsStandardInput ? "-" : options.Text) +
+               " and " + Quoted(token.Value) + "); quote a text that holds spaces";
+      options.TextGiven = true;
+      options.TextIsStandardInput = token.StandardInput;
+      if (!token.StandardInput) options.Text = token.Value;
+      continue;
+    }
+    const SOptionRow& row = *token.Row;
+    if (row.Option == EOption::Scale) {
+      given.ScaleName = token.Name;
+      given.ScaleValue = token.Value;
+    }
+    if (row.Style != 0) given.Style.emplace_back(&row, token.Name);
+    if (std::string message = row.Apply(token.Name, token.Value, options); !message.empty()) return message;
+    if (row.Stops) return {};
+  }
+  return CheckCliOptions(options, given);
 }
 
 bool ReadsStandardInput(const SCliOptions& options) {
@@ -458,30 +562,14 @@ bool ReadsStandardInput(const SCliOptions& options) {
 EOutputType ResolvedOutputType(const SCliOptions& options) {
   if (options.Type) return *options.Type;
   if (const auto extension = OutputExtension(options.Output))
-    if (const auto type = ExtensionType(*extension)) return *type;
+    if (const SOutputTypeRow* row = OutputTypeRowOfExtension(*extension)) return row->Type;
   return EOutputType::Utf8;
 }
 
-const char* OutputTypeName(EOutputType type) {
-  switch (type) {
-    case EOutputType::Utf8: return "utf8";
-    case EOutputType::Bmp: return "bmp";
-    case EOutputType::Png: return "png";
-    case EOutputType::Svg: return "svg";
-    case EOutputType::Matrix: return "matrix";
-    case EOutputType::Info: return "info";
-    case EOutputType::Utf8Inverted: return "utf8i";
-    case EOutputType::Ansi: return "ansi";
-  }
-  return "";
-}
+const char* OutputTypeName(EOutputType type) { return OutputTypeRow(type).Name; }
 
 std::optional<EOutputType> OutputTypeFromName(std::string_view name) {
-  const std::string lower = Lower(name);
-  for (EOutputType type : {EOutputType::Utf8, EOutputType::Bmp, EOutputType::Png,
-                           EOutputType::Svg, EOutputType::Matrix, EOutputType::Info,
-                           EOutputType::Utf8Inverted, EOutputType::Ansi})
-    if (lower == OutputTypeName(type)) return type;
+  if (const SOutputTypeRow* row = OutputTypeRowOfName(name)) return row->Type;
   return std::nullopt;
 }
 
@@ -599,60 +687,100 @@ SSymbolImageStyle ImageStyle(const SCliOptions& options) {
   style.PixelsPerInch = options.Dpi;
   style.Foreground = options.Foreground;
   style.Background = options.Background;
+  style.SidePoints = options.SidePoints;
+  style.ModulePoints = options.ModulePoints;
   return style;
 }
 
+namespace {
+
+// One entry of the usage: head in the first 23 columns (the text follows
+// after two spaces when it is longer), text wrapped at word ends to lines of
+// at most 79 columns, the rest indented to column 23.
+std::string UsageEntry(const std::string& head, const std::string& text) {
+  constexpr size_t kIndent = 23, kWidth = 79;
+  std::string entry = head, line;
+  entry += head.size() + 2 > kIndent ? std::string(2, ' ') : std::string(kIndent - head.size(), ' ');
+  size_t column = entry.size();
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column + (line.empty() ? 0 : 1) + word.size() > kWidth && !line.empty()) {
+      entry += line + '\n' + std::string(kIndent, ' ');
+      column = kIndent;
+      line.clear();
+    }
+    column += (line.empty() ? 0 : 1) + word.size();
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return entry + line + '\n';
+}
+
+}  // namespace
+
 std::string UsageText() {
+  // The types an option applies to, as the end of its entry: "bmp, png, svg".
+  auto types = [](unsigned style) { return OutputTypeList(style, ","); };
+  std::string typeNames, extensions, opaqueOnly;
+  for (const SOutputTypeRow& row : OutputTypeRows()) {
+    typeNames += (typeNames.empty() ? "" : " | ") + std::string(row.Name);
+    if (row.Extension) extensions += (extensions.empty() ? "" : ", ") + std::string(row.Extension);
+    if (row.OpaqueOnlyInstead) opaqueOnly += (opaqueOnly.empty() ? "" : ", ") + std::string(row.Name);
+  }
   return "Usage: squarewise-cli [options] [TEXT]\n"
          "Encodes TEXT as a QR Code symbol.\n"
-         "\n"
-         "  TEXT                 text to encode, UTF-8; without it (or as \"-\" before \"--\")\n"
-         "                       standard input is read whole, a byte order mark at its\n"
-         "                       start and one final line break (LF or CR LF) removed\n"
-         "  -l, --level L|M|Q|H  error correction level (default M)\n"
-         "  -v, --qr-version N   0 = smallest that fits (default), 1..40 fixed\n"
-         "  -s, --scale N        pixels per module for images (default 4): the image side,\n"
-         "                       (modules + 2 x margin) x N, must stay below 32768 pixels\n"
-         "                       (1..1129 for version 1, 1..177 for version 40); bmp,\n"
-         "                       png, svg\n"
-         "  -o, --output FILE    output file, \"-\" = standard output (default); pipes and\n"
-         "                       devices are written in place, files replaced whole\n"
-         "  -t, --type T         bmp | png | svg | matrix | utf8 | utf8i | ansi | info;\n"
-         "                       default from the output file's extension (.bmp, .png,\n"
-         "                       .svg; a file with another extension or none is\n"
-         "                       refused); utf8 for standard output, devices and pipes\n"
-         "      --margin N       quiet zone in modules on each side (default 4); 0 allowed,\n"
-         "                       but readers need 4; bmp, png, svg, utf8, utf8i, ansi\n"
-         "      --dpi N          pixels per inch recorded in the file, 1..100000: pHYs in\n"
-         "                       PNG, pixels per metre in BMP (else 96 dpi), width and\n"
-         "                       height in mm in SVG (else pixels); bmp, png, svg\n"
-         "      --foreground COLOUR  dark modules (default 000000)\n"
-         "      --background COLOUR  light modules and quiet zone (default FFFFFF)\n"
-         "                       COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images\n"
-         "                       stay 1 bit per pixel; bmp, png, svg (bmp: opaque only);\n"
-         "                       colours that readers cannot read are warned about\n"
-         "      --no-warnings    no warning about colours\n"
-         "      --codepage CP    code page of the text's bytes (default utf-8): 874, 932,\n"
-         "                       936, 949, 950, 1250..1258, or 65001 for UTF-8; names such\n"
-         "                       as cp932, shift_jis, windows-1252, utf-8; system for the\n"
-         "                       locale's code page, as the desktop program uses\n"
-         "      --segments S     optimal (default): the text split into numeric,\n"
-         "                       alphanumeric, byte and (code page 932) Kanji segments\n"
-         "                       for the smallest symbol; single: one mode for the text\n"
-         "      --eci E          auto (default): an ECI header naming the code page when\n"
-         "                       readers would otherwise misread the bytes as ISO-8859-1;\n"
-         "                       on: always (not for 1253..1255, 1257, 1258); off: never\n"
-         "      --mode M         auto (default) | numeric | alphanumeric | byte | kanji:\n"
-         "                       the whole text in that one mode (kanji: code page 932)\n"
-         "      --replace        send characters the code page lacks as \"?\" (without it\n"
-         "                       such a text is refused)\n"
-         "      --allow-empty    encode an empty text (without it an empty text is refused)\n"
-         "      --batch FILE     one text a line of FILE (\"-\" = standard input), each\n"
-         "                       written to the file -o PATTERN names: %n the line\n"
-         "                       number, %04n padded to 4 digits (%1n..%9n, %01n..%09n),\n"
-         "                       %% a percent sign; empty lines are skipped\n"
-         "  -h, --help           usage;  -V, --version  program version\n"
-         "  --                   ends the options (a text may begin with \"-\")\n"
+         "\n" +
+         UsageEntry("  TEXT", "text to encode, UTF-8; without it (or as \"-\" before \"--\") standard input is "
+                              "read whole, a byte order mark at its start and one final line break (LF or CR "
+                              "LF) removed") +
+         UsageEntry("  -l, --level L|M|Q|H", "error correction level (default M)") +
+         UsageEntry("  -v, --qr-version N", "0 = smallest that fits (default), 1..40 fixed") +
+         UsageEntry("  -s, --scale N", "pixels per module for images (default 4): the image side, (modules + 2 "
+                                       "x margin) x N, must stay below 32768 pixels (1..1129 for version 1, "
+                                       "1..177 for version 40); " + types(kStyleScale)) +
+         UsageEntry("  -o, --output FILE", "output file, \"-\" = standard output (default); pipes and devices "
+                                           "are written in place, files replaced whole") +
+         UsageEntry("  -t, --type T", typeNames + "; default from the output file's extension (" + extensions +
+                                      "; a file with another extension or none is refused); utf8 for standard "
+                                      "output, devices and pipes") +
+         UsageEntry("      --margin N", "quiet zone in modules on each side (default 4); 0 allowed, but readers "
+                                        "need 4; " + types(kStyleMargin)) +
+         UsageEntry("      --dpi N", "pixels per inch recorded in the file, 1..100000: pHYs in PNG, pixels per "
+                                     "metre in BMP (else 96 dpi), width and height in mm in SVG (else pixels); " +
+                                     types(kStyleDpi)) +
+         UsageEntry("      --size LENGTH", "the whole symbol with its quiet zone exactly LENGTH a side: a number "
+                                           "with mm, in or pt (20mm, 1in, 72pt), 3pt..14400pt; without it (or "
+                                           "--module-size) a page takes 3pt a module; " + types(kStylePhysicalSize)) +
+         UsageEntry("      --module-size LENGTH", "one module exactly LENGTH a side (0.5mm); " +
+                                                  types(kStylePhysicalSize)) +
+         UsageEntry("      --foreground COLOUR", "dark modules (default 000000)") +
+         UsageEntry("      --background COLOUR", "light modules and quiet zone (default FFFFFF)") +
+         UsageEntry("", "COLOUR is RRGGBB or RRGGBBAA in hex, '#' optional; images stay 1 bit per pixel; " +
+                            types(kStyleColours) + " (" + opaqueOnly +
+                            ": opaque only); colours that readers cannot read are warned about") +
+         UsageEntry("      --no-warnings", "no warning about colours") +
+         UsageEntry("      --codepage CP", "code page of the text's bytes (default utf-8): " +
+                                           CodePageList(true, true, "..", "or") + "; names such as " +
+                                           CodePageNameExamples() +
+                                           "; system for the locale's code page, as the desktop program uses") +
+         UsageEntry("      --segments S", "optimal (default): the text split into numeric, alphanumeric, byte "
+                                          "and (code page 932) Kanji segments for the smallest symbol; single: "
+                                          "one mode for the text") +
+         UsageEntry("      --eci E", "auto (default): an ECI header naming the code page when readers would "
+                                     "otherwise misread the bytes as ISO-8859-1; on: always (not for " +
+                                     CodePageList(false, true, "..", "and") + "); off: never") +
+         UsageEntry("      --mode M", "auto (default) | numeric | alphanumeric | byte | kanji: the whole text in "
+                                      "that one mode (kanji: code page 932)") +
+         UsageEntry("      --replace", "send characters the code page lacks as \"?\" (without it such a text is "
+                                       "refused)") +
+         UsageEntry("      --allow-empty", "encode an empty text (without it an empty text is refused)") +
+         UsageEntry("      --batch FILE", "one text a line of FILE (\"-\" = standard input), each written to the "
+                                          "file -o PATTERN names: %n the line number, %04n padded to 4 digits "
+                                          "(%1n..%9n, %01n..%09n), %% a percent sign; empty lines are skipped") +
+         UsageEntry("  -h, --help", "usage;  -V, --version  program version") +
+         UsageEntry("  --", "ends the options (a text may begin with \"-\")") +
          "\n"
          "The desktop program's symbol is --codepage system --segments single --eci off.\n"
          "\n"
@@ -663,8 +791,9 @@ std::string UsageText() {
          "\n"
          "Short options group as in -hV or -lH. Exit status: 0 symbol written; 1 text too\n"
          "long for any version; 2 text does not fit the requested version; 64 bad usage,\n"
-         "or a scale too large for the symbol; 65 text that is empty, is not valid UTF-8,\n"
-         "holds characters the code page cannot represent, or that the --mode cannot\n"
-         "hold; 66 input cannot be read; 69 no converter for the code page on this\n"
-         "system; 74 output cannot be written. A batch exits 0 when every line was\n"         "written, else with the status of the first line that failed.\n";
+         "or a scale or module size too large for the symbol; 65 text that is empty, is\n"
+         "not valid UTF-8, holds characters the code page cannot represent, or that the\n"
+         "--mode cannot hold; 66 input cannot be read; 69 no converter for the code page\n"
+         "on this system; 74 output cannot be written. A batch exits 0 when every line\n"
+         "was written, else with the status of the first line that failed.\n";
 }

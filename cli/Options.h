@@ -9,14 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "OutputTypes.h"   // EOutputType, the table of output types
 #include "QRPattern.h"     // ESegmentation, EEciMode
 #include "SymbolRaster.h"  // MaxMultiplier
 #include "SymbolTables.h"  // kMaxModules
-
-// utf8 draws dark modules as the terminal's background (light text on a dark
-// terminal), utf8i as blocks (dark text on a light terminal), ansi as black
-// and white backgrounds (any terminal that takes ANSI colours).
-enum class EOutputType { Utf8, Bmp, Png, Svg, Matrix, Info, Utf8Inverted, Ansi };
 
 // Largest pixels per module that any symbol allows with the default quiet
 // zone: the largest multiplier of a version 1 image (21 + 8 modules a side).
@@ -57,6 +53,9 @@ struct SCliOptions {
   int Dpi = 0;                     // --dpi: pixels per inch for the file, 1 to kMaxDpi; 0 none
   uint32_t Foreground = 0x000000FF;  // --foreground: dark modules, 0xRRGGBBAA
   uint32_t Background = 0xFFFFFFFF;  // --background: light modules and quiet zone, 0xRRGGBBAA
+  double SidePoints = 0;     // --size: the whole symbol with its quiet zone, in points; 0 none
+  double ModulePoints = 0;   // --module-size: one module, in points; 0 none
+  std::string PhysicalSizeGiven;  // the one of them given, as messages quote it: "'--size 20mm'"
   bool TextGiven = false;    // a text argument, or "-" before "--", was given
   bool TextIsStandardInput = false;  // that argument was "-" before "--"
   std::string Text;          // the text argument, bytes as given (UTF-8 expected)
@@ -68,8 +67,9 @@ struct SCliOptions {
 // an argument "-" before it stands for standard input. Stops at the first
 // -h or -V. An output name whose extension names no type (".jpg") is
 // refused unless -t gives the type, and so is an option that does not apply
-// to the output type (--dpi for utf8) or a transparent colour for bmp, and
-// options that contradict each other (--mode with --segments optimal,
+// to the output type (--dpi for utf8) or a transparent colour for a type
+// that holds none (bmp, eps), and options that contradict each other
+// (--size with --module-size, --dpi or --scale; --mode with --segments optimal,
 // --mode kanji without code page 932, --eci on for a code page without an
 // ECI designator). With
 // --batch there is no text, and the output is a good pattern
@@ -81,13 +81,13 @@ std::string ParseCliOptions(const std::vector<std::string>& args, SCliOptions& o
 bool ReadsStandardInput(const SCliOptions& options);
 
 // The output type: the one given, else from the output file's extension
-// (.bmp, .png, .svg in any case), else utf8 (for standard output, devices
+// (the table's, in any case), else utf8 (for standard output, devices
 // and pipes; the parser refuses any other extension, and a file name
 // without one).
 EOutputType ResolvedOutputType(const SCliOptions& options);
 
-// How images and terminal drawings look, from --margin, --dpi, --foreground
-// and --background.
+// How images and terminal drawings look, from --margin, --dpi, --foreground,
+// --background, --size and --module-size.
 SSymbolImageStyle ImageStyle(const SCliOptions& options);
 
 // "bmp", "png", ... for a type; the type for such a name (lower or upper case).

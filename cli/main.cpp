@@ -18,6 +18,7 @@
 #include "QRPattern.h"
 #include "SymbolRaster.h"
 #include "SymbolText.h"
+#include "SymbolVector.h"
 #include "Utf8.h"
 #ifdef _WIN32
 #include "WindowsConsole.h"
@@ -204,34 +205,11 @@ bool WriteStandardOutput(const std::string& data, std::string& message) {
   return true;
 }
 
-// segmentLines: the information text ends with the segment lines even for
-// a symbol of one segment without ECI (--segments optimal was given).
-std::string TextOutput(const TQRPattern& pattern, EOutputType type, int scale,
-                       const SSymbolImageStyle& style, bool segmentLines, size_t replaced) {
-  switch (type) {
-    case EOutputType::Svg: return SymbolSvgText(pattern, scale, style);
-    case EOutputType::Matrix: return SymbolMatrixText(pattern);
-    case EOutputType::Info: {
-      std::string text;
-      for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
-      if (SymbolUsesSegmentsOrEci(pattern) || segmentLines)
-        for (const std::string& line : SymbolSegmentLines(pattern)) text += line + '\n';
-      if (replaced > 0)
-        text += "Replaced by ? : " + std::to_string(replaced) + " character" +
-                (replaced == 1 ? "" : "s") + " not in code page " +
-                std::to_string(pattern.GetCodePage()) + "\n";
-      return text;
-    }
-    case EOutputType::Utf8Inverted: return SymbolTerminalText(pattern, style.Margin, true);
-    case EOutputType::Ansi: return SymbolAnsiText(pattern, style.Margin);
-    default: return SymbolTerminalText(pattern, style.Margin);
-  }
-}
-
-// Encodes the text and writes its symbol to output, saying every problem
+// Encodes the text and writes its symbol to output as type (the same for
+// every line of a batch), saying every problem
 // after prefix ("" for the one text, "line N: " in a batch). Returns the exit
 // status.
-int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
+int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, const SOutputTypeRow& type, int codePage,
                 std::string_view textBytes, const std::string& output, const std::string& prefix) {
   auto fail = [&](int status, const std::string& message) { return Fail(status, prefix + message); };
   std::u16string text;
@@ -290,30 +268,33 @@ int WriteSymbol(TQRPattern& pattern, const SCliOptions& options, int codePage,
   if (result != QRResultOK)
     return fail(ExitSoftware, "the encoder refused the text with result " + std::to_string(result));
 
-  const EOutputType type = ResolvedOutputType(options);
-  std::string data, reason;
-  const SSymbolImageStyle style = ImageStyle(options);
+  SOutputRequest request;
+  request.Multiplier = options.Scale;
+  request.Style = ImageStyle(options);
+  request.SegmentLines = options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal;
+  request.Replaced = replacements.Count;
+  int mode = 0, version = 0, moduleCount = 0;
+  pattern.GetQRModeSize(mode, version, moduleCount);
   // The scale against this symbol: a small symbol allows a larger one.
-  if (type == EOutputType::Bmp || type == EOutputType::Png || type == EOutputType::Svg) {
-    int mode = 0, version = 0, moduleCount = 0;
-    pattern.GetQRModeSize(mode, version, moduleCount);
-    if (const int largest = MaxMultiplier(moduleCount, style.Margin); options.Scale > largest)
+  if (type.Options & kStyleScale) {
+    if (const int largest = MaxMultiplier(moduleCount, request.Style.Margin); options.Scale > largest)
       return fail(ExitUsage, (options.ScaleGiven ? "scale " : "the default scale ") + std::to_string(options.Scale) +
                                  " would make the image of this version " + std::to_string(version) + " symbol " +
-                                 std::to_string(static_cast<long long>(moduleCount + 2 * style.Margin) * options.Scale) +
+                                 std::to_string(static_cast<long long>(moduleCount + 2 * request.Style.Margin) * options.Scale) +
                                  " pixels a side, more than 32767; use -s 1 to " + std::to_string(largest) +
                                  " for it");
   }
-  if (type == EOutputType::Bmp || type == EOutputType::Png) {
-    const bool encoded = type == EOutputType::Bmp
-                             ? SymbolBmpFile(pattern, options.Scale, data, reason, style)
-                             : SymbolPngFile(pattern, options.Scale, data, reason, style);
-    if (!encoded) return fail(ExitIo, reason);
-  } else {
-    data = TextOutput(pattern, type, options.Scale, style,
-                      options.SegmentationGiven && options.Segmentation == ESegmentation::Optimal,
-                      replacements.Count);
+  // A module size against this symbol: the page must stay within the bounds.
+  if ((type.Options & kStylePhysicalSize) && options.ModulePoints > 0) {
+    const double side = SymbolSidePoints(moduleCount, options.Scale, request.Style);
+    if (side > kMaxSidePoints)
+      return fail(ExitUsage, options.PhysicalSizeGiven + " would make this version " + std::to_string(version) +
+                                 " symbol " + std::to_string(RoundHalfAway(side)) +
+                                 "pt a side with its quiet zone, more than 14400pt (5080mm); give a smaller "
+                                 "module size or --size");
   }
+  std::string data, reason;
+  if (!WriteOutput(pattern, type.Type, request, data, reason)) return fail(ExitIo, reason);
   if (output == "-") {
     if (std::string message; !WriteStandardOutput(data, message)) return fail(ExitIo, message);
   } else if (!WriteFileAtomically(output, data, reason, /*syncToDisk=*/false)) {
@@ -335,7 +316,7 @@ std::string InputTooLongDetail(int codePage) {
 // Writes one symbol a line of the batch input, each to its file from the
 // output pattern. Every failing line is said with its number and the others
 // are still written; returns 0 when all were, else the first failure's status.
-int WriteBatch(TQRPattern& pattern, const SCliOptions& options, int codePage) {
+int WriteBatch(TQRPattern& pattern, const SCliOptions& options, const SOutputTypeRow& type, int codePage) {
   const bool standardInput = options.BatchInput == "-";
   int fd = STDIN_FILENO;
   if (!standardInput) {
@@ -352,7 +333,7 @@ int WriteBatch(TQRPattern& pattern, const SCliOptions& options, int codePage) {
     const std::string prefix = "line " + std::to_string(number) + ": ";
     const int status =
         tooLong ? Fail(ExitTooLong, prefix + TooLongMessage(options.Level, InputTooLongDetail(codePage)))
-                : WriteSymbol(pattern, options, codePage, text,
+                : WriteSymbol(pattern, options, type, codePage, text,
                               BatchOutputName(options.Output, number), prefix);
     if (status == ExitOk) return;
     ++failed;
@@ -398,19 +379,19 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
 
-  const EOutputType type = ResolvedOutputType(options);
-  const bool image = type == EOutputType::Bmp || type == EOutputType::Png;
+  const SOutputTypeRow& type = OutputTypeRow(ResolvedOutputType(options));
   const bool toStandardOutput = options.Output == "-";
 #ifdef _WIN32
   const bool terminal = IsConsole(stdout);
 #else
   const bool terminal = isatty(STDOUT_FILENO);
 #endif
-  if (image && toStandardOutput && terminal)
-    return Fail(ExitUsage, std::string("refusing to write a ") + OutputTypeName(type) +
-                               " image to a terminal; give -o FILE or redirect standard output");
+  if (type.Binary && toStandardOutput && terminal)
+    return Fail(ExitUsage, std::string("refusing to write a ") + type.Name +
+                               (type.Options & kStyleScale ? " image" : " file") +
+                               " to a terminal; give -o FILE or redirect standard output");
 
-  if (!options.NoWarnings && (type == EOutputType::Bmp || type == EOutputType::Png || type == EOutputType::Svg))
+  if (!options.NoWarnings && (type.Options & kStyleColours))
     if (const std::string warning = ColourWarning(options); !warning.empty()) Say("warning: " + warning);
 
   const int codePage = options.CodePage != 0 ? options.CodePage : SystemCodePage();
@@ -429,7 +410,7 @@ int main(int argc, char** argv) {
                            " is not Shift JIS; give --codepage 932 with it");
   pattern.SetSegmentation(options.Segmentation);
   pattern.SetEciMode(options.Eci);
-  if (options.Batch) return WriteBatch(pattern, options, codePage);
+  if (options.Batch) return WriteBatch(pattern, options, type, codePage);
 
   std::string bytes;
   std::string_view textBytes = options.Text;
@@ -446,5 +427,5 @@ int main(int argc, char** argv) {
     return Fail(ExitData, std::string("the text is empty") +
                               (ReadsStandardInput(options) ? " (standard input held no text)" : "") +
                               "; give a text, or --allow-empty for a symbol of nothing");
-  return WriteSymbol(pattern, options, codePage, textBytes, options.Output, {});
+  return WriteSymbol(pattern, options, type, codePage, textBytes, options.Output, {});
 }

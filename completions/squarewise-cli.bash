@@ -28,7 +28,7 @@ _squarewise_cli() {
   local values=
   case $prev in
     -l | --level) values='L M Q H' ;;
-    -t | --type) values='bmp png svg matrix utf8 utf8i ansi info' ;;
+    -t | --type) values='bmp png svg pdf eps matrix utf8 utf8i ansi info' ;;
     --segments) values='optimal single' ;;
     --eci) values='auto on off' ;;
     --mode) values='auto numeric alphanumeric byte kanji' ;;
@@ -44,8 +44,8 @@ _squarewise_cli() {
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return 0
       ;;
-    # A number or a colour: nothing to offer.
-    -v | --qr-version | -s | --scale | --margin | --dpi | --foreground | --background)
+    # A number, a length or a colour: nothing to offer.
+    -v | --qr-version | -s | --scale | --margin | --dpi | --size | --module-size | --foreground | --background)
       return 0
       ;;
   esac
@@ -56,7 +56,7 @@ _squarewise_cli() {
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-l --level -v --qr-version -s --scale
-      -o --output -t --type --margin --dpi --foreground --background --batch
+      -o --output -t --type --margin --dpi --size --module-size --foreground --background --batch
       --codepage --segments --eci --mode --replace --allow-empty --no-warnings -h --help -V --version --' -- "$cur")
   fi
   return 0

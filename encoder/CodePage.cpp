@@ -2,12 +2,14 @@
 #include "Segmentation.h"  // CharacterLength
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #ifdef _WIN32
 #include "CodePageWindows.h"
@@ -17,28 +19,55 @@
 
 namespace {
 
-constexpr int kSupportedCodePages[] = {874,  932,  936,  949,  950,  1250, 1251, 1252,
-                                       1253, 1254, 1255, 1256, 1257, 1258, kCodePageUtf8};
+// One row per code page: everything the program knows of it. The names
+// are those the web's encoding labels and the C library give it (each
+// stands for the Windows code page, a superset where they differ); the
+// numbers are taken bare or after "cp", "windows-" or "ms" besides. The
+// ECI designator is the code page's character set in the AIM ECI register
+// (-1 where the register has none).
+struct SCodePageRow {
+  int Number;
+  const char* Converter;    // the iconv name; nullptr for 65001, converted here
+  const char* Description;
+  const char* Names[5];     // names besides the number forms, nullptr after the last
+  int EciDesignator;
+};
+
+constexpr SCodePageRow kCodePages[] = {
+    {874, "CP874", "Thai", {"tis-620"}, 13},
+    {932, "CP932", "Japanese, Shift JIS", {"shift_jis", "shift-jis", "sjis", "windows-31j", "ms_kanji"}, 20},
+    {936, "CP936", "Simplified Chinese, GBK", {"gbk", "gb2312"}, 31},
+    {949, "CP949", "Korean", {"euc-kr", "uhc", "ks_c_5601-1987"}, 30},
+    {950, "CP950", "Traditional Chinese, Big5", {"big5"}, 28},
+    {1250, "CP1250", "Central European", {}, 21},
+    {1251, "CP1251", "Cyrillic", {}, 22},
+    {1252, "CP1252", "Western European", {}, 23},
+    {1253, "CP1253", "Greek", {}, -1},
+    {1254, "CP1254", "Turkish", {}, -1},
+    {1255, "CP1255", "Hebrew", {}, -1},
+    {1256, "CP1256", "Arabic", {}, 24},
+    {1257, "CP1257", "Baltic", {}, -1},
+    {1258, "CP1258", "Vietnamese", {}, -1},
+    {kCodePageUtf8, nullptr, "UTF-8", {"utf-8", "utf8"}, 26},
+};
+
+// The code pages in the order of kCodePages, for SupportedCodePages.
+constexpr auto kSupportedCodePages = [] {
+  std::array<int, std::size(kCodePages)> numbers{};
+  for (size_t k = 0; k < numbers.size(); ++k) numbers[k] = kCodePages[k].Number;
+  return numbers;
+}();
+
+const SCodePageRow* CodePageRow(int codePage) {
+  for (const SCodePageRow& row : kCodePages)
+    if (row.Number == codePage) return &row;
+  return nullptr;
+}
 
 // The iconv name of each supported Windows code page.
 const char* IconvName(int codePage) {
-  switch (codePage) {
-    case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 1250: return "CP1250";
-    case 1251: return "CP1251";
-    case 1252: return "CP1252";
-    case 1253: return "CP1253";
-    case 1254: return "CP1254";
-    case 1255: return "CP1255";
-    case 1256: return "CP1256";
-    case 1257: return "CP1257";
-    case 1258: return "CP1258";
-    default: return nullptr;
-  }
+  const SCodePageRow* row = CodePageRow(codePage);
+  return row ? row->Converter : nullptr;
 }
 
 #ifndef _WIN32
@@ -117,13 +146,11 @@ int SystemCodePage() {
   return 1252;
 }
 
-bool CodePageSupported(int codePage) {
-  return codePage == kCodePageUtf8 || IconvName(codePage) != nullptr;
-}
+bool CodePageSupported(int codePage) { return CodePageRow(codePage) != nullptr; }
 
 const int* SupportedCodePages(size_t& count) {
-  count = std::size(kSupportedCodePages);
-  return kSupportedCodePages;
+  count = kSupportedCodePages.size();
+  return kSupportedCodePages.data();
 }
 
 int CodePageFromName(std::string_view name) {
@@ -142,58 +169,48 @@ int CodePageFromName(std::string_view name) {
     }
     if (digits) return CodePageSupported(number) ? number : 0;
   }
-  // The names the web's encoding labels and the C library give these code
-  // pages (each stands for the Windows code page, a superset where they differ).
-  static const struct {
-    const char* Name;
-    int CodePage;
-  } kNames[] = {
-      {"utf-8", kCodePageUtf8}, {"utf8", kCodePageUtf8},   {"shift_jis", 932}, {"shift-jis", 932},
-      {"sjis", 932},            {"windows-31j", 932},      {"ms_kanji", 932},  {"gbk", 936},
-      {"gb2312", 936},          {"euc-kr", 949},           {"uhc", 949},       {"ks_c_5601-1987", 949},
-      {"big5", 950},            {"tis-620", 874},
-  };
-  for (const auto& entry : kNames)
-    if (lower == entry.Name) return entry.CodePage;
+  for (const SCodePageRow& row : kCodePages)
+    for (const char* alias : row.Names)
+      if (alias && lower == alias) return row.Number;
   return 0;
 }
 
 const char* CodePageDescription(int codePage) {
-  switch (codePage) {
-    case 874: return "Thai";
-    case 932: return "Japanese, Shift JIS";
-    case 936: return "Simplified Chinese, GBK";
-    case 949: return "Korean";
-    case 950: return "Traditional Chinese, Big5";
-    case 1250: return "Central European";
-    case 1251: return "Cyrillic";
-    case 1252: return "Western European";
-    case 1253: return "Greek";
-    case 1254: return "Turkish";
-    case 1255: return "Hebrew";
-    case 1256: return "Arabic";
-    case 1257: return "Baltic";
-    case 1258: return "Vietnamese";
-    case kCodePageUtf8: return "UTF-8";
-    default: return "";
-  }
+  const SCodePageRow* row = CodePageRow(codePage);
+  return row ? row->Description : "";
 }
 
 int CodePageEciDesignator(int codePage) {
-  switch (codePage) {
-    case 874: return 13;
-    case 932: return 20;
-    case 936: return 31;
-    case 949: return 30;
-    case 950: return 28;
-    case 1250: return 21;
-    case 1251: return 22;
-    case 1252: return 23;
-    case 1256: return 24;
-    case kCodePageUtf8: return 26;
-    default: return -1;
-  }
+  const SCodePageRow* row = CodePageRow(codePage);
+  return row ? row->EciDesignator : -1;
 }
+
+std::string CodePageList(bool withDesignator, bool withoutDesignator, const char* range, const char* last) {
+  std::vector<std::string> items;
+  for (size_t k = 0; k < std::size(kCodePages); ++k) {
+    const SCodePageRow& row = kCodePages[k];
+    if (!(row.EciDesignator >= 0 ? withDesignator : withoutDesignator)) continue;
+    // Three or more numbers in a row read as one range.
+    size_t end = k;
+    while (end + 1 < std::size(kCodePages) && kCodePages[end + 1].Number == kCodePages[end].Number + 1 &&
+           (kCodePages[end + 1].EciDesignator >= 0 ? withDesignator : withoutDesignator))
+      ++end;
+    if (end >= k + 2) {
+      items.push_back(std::to_string(row.Number) + range + std::to_string(kCodePages[end].Number));
+      k = end;
+    } else {
+      // A code page converted here rather than by the system is named too.
+      items.push_back(std::to_string(row.Number) +
+                      (row.Converter ? std::string() : std::string(" (") + row.Description + ")"));
+    }
+  }
+  std::string text;
+  for (size_t k = 0; k < items.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == items.size() ? std::string(" ") + last + ' ' : std::string(", ")) + items[k];
+  return text;
+}
+
+const char* CodePageNameExamples() { return "cp932, shift_jis, windows-1252, utf-8"; }
 
 bool BytesReadAsLatin1(const std::u16string& text, std::string_view bytes) {
   if (text.size() != bytes.size()) return false;

@@ -39,6 +39,16 @@ const char* CodePageDescription(int codePage);
 // for 1253, 1254, 1255, 1257 and 1258, which the register does not have.
 int CodePageEciDesignator(int codePage);
 
+// The supported code pages as a list for a sentence, in ascending order
+// with 65001 last: those with an ECI designator, those without, or both;
+// three or more consecutive numbers as one range ("1250" + range +
+// "1252"), 65001 as "65001 (UTF-8)", and last between the last two items:
+// "874, 932, 936, 949, 950, 1250 to 1258 or 65001 (UTF-8)".
+std::string CodePageList(bool withDesignator, bool withoutDesignator, const char* range, const char* last);
+// Names of code pages as examples for messages and help:
+// "cp932, shift_jis, windows-1252, utf-8".
+const char* CodePageNameExamples();
+
 // True when bytes are the text's ISO-8859-1 bytes, which a reader assumes
 // where no ECI header says otherwise: every character below U+0100 and
 // sent as that one byte.

@@ -30,6 +30,11 @@ struct SSymbolImageStyle {
   double PixelsPerInch = 0;          // resolution recorded in the file; 0: none
   uint32_t Foreground = 0x000000FF;  // dark modules, 0xRRGGBBAA
   uint32_t Background = 0xFFFFFFFF;  // light modules and quiet zone, 0xRRGGBBAA
+  // An exact physical size for the vector types (SVG, PDF, EPS), in points
+  // (1/72 inch): the whole side with the quiet zone, or one module; 0 none.
+  // The side wins over the module; either wins over PixelsPerInch.
+  double SidePoints = 0;
+  double ModulePoints = 0;
 };
 
 // ---- Modules ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "AtomicFile.h"
+#include "OutputTypes.h"
 #include "QRPattern.h"
 
 namespace {
@@ -54,29 +55,42 @@ void PaintSymbol(QPainter& painter, const TQRPattern& pattern, int multiplier,
 }
 
 QByteArray SymbolFileFormatOfName(const QString& path) {
-  const QByteArray suffix = QFileInfo(path).suffix().toUpper().toLatin1();
-  if (suffix == "BMP" || suffix == "PNG" || suffix == "SVG") return suffix;
+  const QString suffix = QFileInfo(path).suffix();
+  const SOutputTypeRow* row = OutputTypeRowOfExtension(("." + suffix).toStdString());
+  if (suffix.isEmpty() || !row || !row->ExportFilter) return QByteArray();
+  return QByteArray(row->Name).toUpper();
+}
+
+QStringList SymbolExportFilters() {
+  QStringList filters;
+  for (const SOutputTypeRow& row : OutputTypeRows())
+    if (row.ExportFilter) filters += QString::fromLatin1(row.ExportFilter);
+  return filters;
+}
+
+QByteArray SymbolExportFormat(int filter) {
+  for (const SOutputTypeRow& row : OutputTypeRows())
+    if (row.ExportFilter && filter-- == 0) return QByteArray(row.Name).toUpper();
   return QByteArray();
 }
 
 bool WriteSymbolImage(const TQRPattern& pattern, int multiplier, const QString& path,
                       const char* format, QString* error, double pixelsPerInch) {
   const std::string fileName = QFile::encodeName(path).toStdString();
-  const QByteArray name = QByteArray(format ? format : "").toUpper();
-  SSymbolImageStyle style;
-  style.PixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 0;
+  const std::string name = QByteArray(format ? format : "").toUpper().toStdString();
+  const SOutputTypeRow* row = OutputTypeRowOfName(name);
+  SOutputRequest request;
+  request.Multiplier = multiplier;
+  request.Style.PixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 0;
   std::string bytes, reason;
   bool encoded = false;
-  if (name == "BMP") {
-    encoded = SymbolBmpFile(pattern, multiplier, bytes, reason, style);
-  } else if (name == "PNG") {
-    encoded = SymbolPngFile(pattern, multiplier, bytes, reason, style);
-  } else if (name == "SVG") {
-    // The same image as BMP and PNG, so refused where they are.
-    encoded = CheckedSymbolSide(SymbolModuleCount(pattern), multiplier, style.Margin, reason) > 0;
-    if (encoded) bytes = SymbolSvgText(pattern, multiplier, style);
+  if (row && row->ExportFilter) {
+    // Every type the desktop writes is the image it shows, so refused where
+    // that image is.
+    encoded = CheckedSymbolSide(SymbolModuleCount(pattern), multiplier, request.Style.Margin, reason) > 0 &&
+              WriteOutput(pattern, row->Type, request, bytes, reason);
   } else {
-    reason = "the image format \"" + name.toStdString() + "\" is not supported (BMP, PNG or SVG)";
+    reason = "the image format \"" + name + "\" is not supported (" + ExportTypeList("or") + ")";
   }
   if (encoded && WriteFileAtomically(fileName, bytes, reason)) return true;
   if (error) *error = QString::fromStdString(CannotWriteFileMessage(fileName, reason));

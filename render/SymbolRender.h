@@ -27,17 +27,27 @@ QImage RenderSymbolImage(const TQRPattern& pattern, int multiplier);
 void PaintSymbol(QPainter& painter, const TQRPattern& pattern, int multiplier,
                  const QRect& exposed);
 
-// The image format a file name asks for by its extension: "BMP", "PNG" or
-// "SVG" for ".bmp", ".png" or ".svg" in any case; empty for any other name.
+// The format a file name asks for by its extension, among those the
+// desktop exports (the output types with an export filter): "BMP", "PNG",
+// "SVG", "PDF" or "EPS" for ".bmp", ... in any case; empty for any other name.
 QByteArray SymbolFileFormatOfName(const QString& path);
 
-// Writes the image as a 1-bit BMP, a 1-bit PNG or an SVG file (one path of
-// the dark modules; format "BMP", "PNG" or "SVG" in any case, others are
-// refused), all or nothing (WriteFileAtomically). pixelsPerInch,
-// when above 0, is the physical resolution the file records (pixels per
-// metre in BMP, pHYs in PNG, width and height in millimetres in SVG); 0
-// records none (a BMP then says 96 dpi). On failure returns false and sets
-// error to a sentence naming the file and the reason.
+// The save dialog's filters, one for each output type the desktop exports,
+// in the table's order ("Bitmap file (*.BMP)" first); the format of the
+// filter at index (empty past the last).
+QStringList SymbolExportFilters();
+QByteArray SymbolExportFormat(int filter);
+
+// Writes the symbol as a file of format ("BMP", "PNG", "SVG", "PDF" or
+// "EPS" in any case; others are refused), all or nothing
+// (WriteFileAtomically): 1-bit BMP and PNG images, SVG with one path of the
+// dark modules, a PDF or EPS page of one path. pixelsPerInch, when above 0,
+// is the physical resolution the file records (pixels per metre in BMP,
+// pHYs in PNG, width and height in millimetres in SVG, the page size in PDF
+// and EPS); 0 records none (a BMP then says 96 dpi, a page takes 96 pixels
+// an inch). Every format is refused where the image it shows is (a side
+// beyond 32767 pixels). On failure returns false and sets error to a
+// sentence naming the file and the reason.
 bool WriteSymbolImage(const TQRPattern& pattern, int multiplier, const QString& path,
                       const char* format, QString* error, double pixelsPerInch = 0);
 

@@ -6,6 +6,7 @@
 
 #include "QRPattern.h"
 #include "SymbolRaster.h"
+#include "SymbolVector.h"  // SymbolSidePoints
 
 namespace {
 
@@ -45,9 +46,11 @@ std::string SymbolSvgText(const TQRPattern& pattern, int multiplier,
   const int margin = std::max(style.Margin, 0);
   const std::string modules = std::to_string(n + 2 * margin);
   const int pixels = SymbolImageSide(n, multiplier, margin);
-  const std::string side = style.PixelsPerInch > 0
-                               ? Thousandths(pixels * 25.4 / style.PixelsPerInch) + "mm"
-                               : std::to_string(pixels);
+  const std::string side =
+      style.SidePoints > 0 || style.ModulePoints > 0
+          ? Thousandths(SymbolSidePoints(n, multiplier, style) * 25.4 / 72) + "mm"
+      : style.PixelsPerInch > 0 ? Thousandths(pixels * 25.4 / style.PixelsPerInch) + "mm"
+                                : std::to_string(pixels);
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + side +
@@ -174,4 +177,15 @@ std::vector<std::string> SymbolInformationLines(const TQRPattern& pattern) {
       scores,
       Format("Best mask ID : %d", pattern.GetBestMaskID()),
   };
+}
+
+std::string SymbolInformationText(const TQRPattern& pattern, bool segmentLines, size_t replaced) {
+  std::string text;
+  for (const std::string& line : SymbolInformationLines(pattern)) text += line + '\n';
+  if (SymbolUsesSegmentsOrEci(pattern) || segmentLines)
+    for (const std::string& line : SymbolSegmentLines(pattern)) text += line + '\n';
+  if (replaced > 0)
+    text += "Replaced by ? : " + std::to_string(replaced) + " character" + (replaced == 1 ? "" : "s") +
+            " not in code page " + std::to_string(pattern.GetCodePage()) + "\n";
+  return text;
 }

@@ -13,7 +13,9 @@ class TQRPattern;
 // background is fully transparent) and one path of the dark modules, quiet
 // zone of style.Margin modules included; coordinates in modules. Width and
 // height in pixels at multiplier, or in millimetres at style.PixelsPerInch
-// when it is above 0 (the side in pixels x 25.4 / ppi). Colours as
+// when it is above 0 (the side in pixels x 25.4 / ppi), or in millimetres
+// at style.SidePoints or style.ModulePoints when either is above 0 (as
+// SymbolSidePoints gives the side). Colours as
 // fill="#rrggbb", with fill-opacity when not opaque.
 std::string SymbolSvgText(const TQRPattern& pattern, int multiplier,
                           const SSymbolImageStyle& style = {});
@@ -55,3 +57,9 @@ bool SymbolUsesSegmentsOrEci(const TQRPattern& pattern);
 // K, bytes in B), "ECI : 26" or "ECI : none", and "Data bits : 305", the
 // bits before the terminator, ECI header included.
 std::vector<std::string> SymbolSegmentLines(const TQRPattern& pattern);
+
+// The information text as squarewise-cli -t info prints it: the six lines
+// of SymbolInformationLines; the segment lines where the symbol has several
+// segments or an ECI header, or always with segmentLines; and, when replaced
+// is above 0, a line counting the characters sent as "?". Lines end with LF.
+std::string SymbolInformationText(const TQRPattern& pattern, bool segmentLines, size_t replaced);

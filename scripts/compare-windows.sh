@@ -65,7 +65,7 @@ while IFS=$'\t' read -r cp level text; do
   # zbarimg reads the code page's bytes; where the ECI header names Shift JIS
   # or UTF-8 (both programs write one by default) it gives the text in UTF-8.
   expected=$(printf '%s' "$text" | { if [ "$cp" = 65001 ] || [ "$cp" = 932 ]; then cat; else iconv -f UTF-8 -t "CP$cp"; fi; } | hex)
-  for type in png bmp svg; do
+  for type in png bmp svg pdf eps; do
     "$linux" --codepage "$cp" -l "$level" -t "$type" -o "$work/linux.$type" -- "$text"
     # Text on standard input, image through standard output (binary mode).
     printf '%s\r\n' "$text" | win --codepage "$cp" -l "$level" -t "$type" > "$work/win-stdout.$type" \
@@ -82,7 +82,7 @@ while IFS=$'\t' read -r cp level text; do
   got=$(decode "$work/linux.png")
   [ "$got" = "$expected" ] || fail "text $count ($text): zbarimg read $got, expected $expected"
 done <<< "$texts"
-echo "same PNG, BMP and SVG bytes from both builds for $count texts; zbarimg read each text's code page bytes"
+echo "same PNG, BMP, SVG, PDF and EPS bytes from both builds for $count texts; zbarimg read each text's code page bytes"
 
 # The image style: quiet zone, resolution and colours give the same bytes too
 # (the SVG's millimetres are written with a '.' on both systems).
@@ -90,13 +90,16 @@ styles=0
 for style in "--margin 1 --dpi 300 --foreground 1a237e --background fffff0" \
              "--margin 0 --dpi 72 --foreground #102030c0 --background ffffff00" \
              "--margin 10 --dpi 1200"; do
-  for type in png bmp svg; do
-    case "$type $style" in bmp*ffffff00*) continue ;; esac  # a BMP file has no transparency
+  for type in png bmp svg pdf eps; do
+    case "$type $style" in bmp*ffffff00* | eps*ffffff00*) continue ;; esac  # BMP and EPS files have no transparency
     styles=$((styles + 1))
+    # A page has no pixels: its size is given as a module size instead.
+    page_style=$style
+    case $type in pdf | eps) page_style=$(sed 's/--dpi [0-9]*/--module-size 0.5mm/' <<< "$style") ;; esac
     # shellcheck disable=SC2086 # the style's words are separate options
-    "$linux" --codepage 1252 -t "$type" $style -o "$work/linux-style.$type" -- "Style $styles"
+    "$linux" --codepage 1252 -t "$type" $page_style -o "$work/linux-style.$type" -- "Style $styles"
     # shellcheck disable=SC2086
-    win --codepage 1252 -t "$type" $style -- "Style $styles" < /dev/null > "$work/win-style.$type" ||
+    win --codepage 1252 -t "$type" $page_style -- "Style $styles" < /dev/null > "$work/win-style.$type" ||
       fail "style '$style' $type: squarewise-cli.exe failed"
     cmp -s "$work/linux-style.$type" "$work/win-style.$type" ||
       fail "style '$style' $type: the Windows build's bytes differ from the Linux file"

@@ -10,7 +10,7 @@ packages="
   libzxing-dev zxing-cpp-tools libzbar-dev zbar-tools librsvg2-bin
   libqrencode-dev qrencode libqrcodegencpp-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth xdotool poppler-utils libxcb1-dev
+  xvfb xauth xdotool poppler-utils qpdf ghostscript libxcb1-dev
   clang libclang-rt-14-dev valgrind time
   mingw-w64 libz-mingw-w64-dev googletest wine wine64
   dpkg-dev file appstream desktop-file-utils man-db groff-base lintian

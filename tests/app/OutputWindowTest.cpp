@@ -126,6 +126,29 @@ QPair<quint32, quint32> BmpPixelsPerMetre(const QByteArray& bmp) {
 
 // An SVG file drawn by rsvg-convert at width x width pixels and saved as a
 // PNG file at png; false with reason set when it cannot be drawn.
+// A PDF or EPS page rasterised at dpi by pdftoppm or Ghostscript into png,
+// each pixel then black or white by its grey level (the renderers smooth
+// edges that lie on whole pixels by a shade).
+bool RenderPage(const QString& page, const QString& png, int dpi, QString& reason) {
+  QProcess run;
+  if (page.endsWith(QStringLiteral(".pdf")))
+    run.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", page,
+                                           png.chopped(4)});
+  else
+    run.start(QStringLiteral("gs"), {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray",
+                                     "-r" + QString::number(dpi), "-o", png, page});
+  if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+    reason = run.program() + QStringLiteral(": ") + QString::fromLocal8Bit(run.readAllStandardError());
+    return false;
+  }
+  // A new image: the renderer's colour space does not come along.
+  const QImage drawn = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+  QImage grey(drawn.size(), QImage::Format_Grayscale8);
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) grey.scanLine(y)[x] = drawn.constScanLine(y)[x] < 128 ? 0 : 255;
+  return grey.save(png);
+}
+
 bool RenderSvg(const QString& svg, const QString& png, int width, QString& reason) {
   QProcess run;
   run.start(QStringLiteral("rsvg-convert"), {"-w", QString::number(width), "-h",
@@ -374,7 +397,8 @@ private slots:
     Export([&](QFileDialog& dialog) {
       QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
       QCOMPARE(dialog.nameFilters(), QStringList({"Bitmap file (*.BMP)", "PNG image (*.png)",
-                                                  "SVG image (*.svg)"}));
+                                                  "SVG image (*.svg)", "PDF document (*.pdf)",
+                                                  "EPS image (*.eps)"}));
       QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Bitmap file (*.BMP)"));
       QCOMPARE(dialog.defaultSuffix(), QStringLiteral("bmp"));
       QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
@@ -441,6 +465,10 @@ private slots:
     QTest::newRow("PNG filter, code.txt, Save") << 1 << "code.txt" << "code.txt.png" << "PNG" << true << true;
     QTest::newRow("SVG filter, label.v2, Save") << 2 << "label.v2" << "label.v2.svg" << "SVG" << true << true;
     QTest::newRow("BMP filter, dots.v2, Cancel") << 0 << "dots.v2" << "" << "" << true << false;
+    QTest::newRow("PDF filter, no extension") << 3 << "symbol" << "symbol.pdf" << "PDF" << false << false;
+    QTest::newRow("EPS filter, no extension") << 4 << "symbol" << "symbol.eps" << "EPS" << false << false;
+    QTest::newRow("BMP filter, code.PDF") << 0 << "code.PDF" << "code.PDF" << "PDF" << false << false;
+    QTest::newRow("EPS filter, code.jpg, Save") << 4 << "code.jpg" << "code.jpg.eps" << "EPS" << true << true;
     QTest::newRow("PNG filter, code.jpg, Cancel") << 1 << "code.jpg" << "" << "" << true << false;
   }
   void exportWritesTheFormatOfTheNameOrTheFilter() {
@@ -468,7 +496,7 @@ private slots:
     });
     if (asked) {
       QCOMPARE(messages.Texts.size(), 1);
-      QVERIFY2(messages.Texts[0].contains(typed + "." + QStringLiteral("bmp png svg").split(' ')[filter]),
+      QVERIFY2(messages.Texts[0].contains(typed + "." + QStringLiteral("bmp png svg pdf eps").split(' ')[filter]),
                qPrintable(messages.Texts[0]));
     } else {
       QVERIFY2(messages.Texts.isEmpty(), qPrintable(messages.Texts.join('\n')));
@@ -491,6 +519,15 @@ private slots:
       QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n"));
       QCOMPARE(int(uchar(bytes[24])), 1);  // bit depth
       QCOMPARE(PngPixelsPerMetre(bytes), qMakePair(perMetre, perMetre));
+    } else if (format == "PDF" || format == "EPS") {
+      // 99 pixels at 300 per inch: a page of 23.76 points a side, drawn at
+      // 300 dpi as the image is.
+      if (format == "PDF") QVERIFY2(bytes.startsWith("%PDF-1.4") && bytes.contains("/MediaBox [0 0 23.76 23.76]"),
+                                    bytes.left(400).constData());
+      else QVERIFY2(bytes.contains("\n%%HiResBoundingBox: 0 0 23.76 23.76\n"), bytes.left(400).constData());
+      scanned = Folder->filePath("drawn.png");
+      QString reason;
+      QVERIFY2(RenderPage(path, scanned, 300, reason), qPrintable(reason));
     } else {
       QVERIFY2(bytes.contains("<svg"), bytes.left(200).constData());
       QCOMPARE(bytes.count("<path"), 1);

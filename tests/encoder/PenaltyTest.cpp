@@ -1,6 +1,6 @@
 // The penalty rules on tiny hand-built lines, a deliberately simple scorer
-// written from the rules that every symbol's scores must match, and the
-// queries of a finished symbol.
+// written from the rules that every symbol's scores must match, the masks
+// against the tiles they repeat, and the queries of a finished symbol.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,17 +91,26 @@ Grid MaskedGrid(const TQRPattern& p, int k) {
   return g;
 }
 
-bool ReferenceMask(int k, int i, int j) {
-  switch (k) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-  }
+// The eight mask patterns as the tiles they repeat, row i of a tile down
+// and column j across, '1' where the module is inverted: the standard's
+// figure of the masks rather than its formulas. Masks 0 to 3 repeat every
+// two or three modules, mask 4 every four rows and six columns, masks 5 to 7
+// every six.
+const std::vector<std::vector<std::string>> kMaskTiles = {
+    {"10", "01"},
+    {"1", "0"},
+    {"100"},
+    {"100", "001", "010"},
+    {"111000", "111000", "000111", "000111"},
+    {"111111", "100000", "100100", "101010", "100100", "100000"},
+    {"111111", "111000", "110110", "101010", "101101", "100011"},
+    {"101010", "000111", "100011", "010101", "111000", "011100"},
+};
+
+bool TileMask(int k, int i, int j) {
+  const std::vector<std::string>& tile = kMaskTiles[k];
+  const std::string& row = tile[i % tile.size()];
+  return row[j % row.size()] == '1';
 }
 
 }  // namespace
@@ -164,7 +173,7 @@ TEST(Penalty, EveryScoreMatchesTheReference) {
         for (int j = 0; j < n; ++j) {
           const SPixelData& cell = p.Pixel(i, j);
           if (cell.Kind == SPixelData::KindFree) {
-            ASSERT_EQ(cell.Masked[k], cell.Value ^ ReferenceMask(k, i, j)) << k << " " << i << "," << j;
+            ASSERT_EQ(cell.Masked[k], cell.Value ^ TileMask(k, i, j)) << k << " " << i << "," << j;
           }
           dark += cell.Masked[k];
         }

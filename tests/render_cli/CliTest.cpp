@@ -1292,3 +1292,119 @@ TEST_F(Cli, EmptyTextOnlyWhenAskedFor) {
   EXPECT_TRUE(QFile::exists(Path("e-3.svg")));
   EXPECT_FALSE(QFile::exists(Path("e-2.svg")));
 }
+
+// Every file type over a table of texts and options, byte for byte as the
+// program wrote them before its output types were gathered into one table
+// (SHA-256 of standard output): styles, scales, colours, code pages,
+// segments, modes and the text types.
+TEST_F(Cli, EveryTypeWritesItsGoldenBytes) {
+  struct SGoldenFile {
+    std::vector<std::string> Options;
+    const char* Text;
+    const char* Sha256;
+  };
+  const SGoldenFile cases[] = {
+      {{"-t", "bmp"}, "HELLO WORLD",
+       "e05e91db943d8c3822de605dc44473135f268640ab6c70bdfcddb947dbdf66ea"},
+      {{"-t", "bmp", "-s", "1"}, "HELLO WORLD",
+       "56982b63a356cee2a0484cd78b87ef9e255e56fb0db4652045d2d3286ccf6615"},
+      {{"-t", "bmp", "-s", "7", "--margin", "0", "-l", "H"}, "https://example.org/a?b=1",
+       "475d54852175d8c5b3e8c3ffabb761e1aa2de6281c61671bf975a14bcded59ce"},
+      {{"-t", "bmp", "--dpi", "300", "-v", "5"}, "HELLO WORLD",
+       "e6dadc7248d59964d09fcad9602d14e90aa8579660e7a1edd5892e9767a870bc"},
+      {{"-t", "bmp", "--foreground", "1a237e", "--background", "ffffee"}, "Grüße 😀",
+       "ea509d27846a9ef52edc60fd02ca2d09887ac10356fe8b79b98b142d0cd0d7cb"},
+      {{"-t", "png"}, "HELLO WORLD",
+       "6e3a3d19bf86173b2a705aca0cc595a3472f416cc75bbff98bab603e4ecbff8c"},
+      {{"-t", "png", "-s", "1", "-l", "L"}, "01234567",
+       "65438c20d20ecd8949225aeb9967fff34428ccb2b44b17a3f3515d974580f31e"},
+      {{"-t", "png", "-s", "9", "--margin", "2", "-l", "Q"}, "https://example.org/a?b=1",
+       "62beed28b08197751dba7f8601e2e0c4903c63016fc5385599e5b520a4c06e7a"},
+      {{"-t", "png", "--dpi", "600"}, "Grüße 😀",
+       "342f9305c35bc0b6ed86980452c0d543ea9cdbc3c92385feb1cc8c993fc53620"},
+      {{"-t", "png", "--foreground", "1a237e", "--background", "ffffee"}, "HELLO WORLD",
+       "5a9afde1007ef3c54a021eb4f5437348440049ea97e987451121e205c5fa39ee"},
+      {{"-t", "png", "--background", "FFFFFF00"}, "HELLO WORLD",
+       "f4c43d8007898c67e20354292ed99640eeebfea31b5f2b7ed9fb71a2f3a5f008"},
+      {{"-t", "png", "--codepage", "932"}, "こんにちは、世界",
+       "e864b9c92ea23f92071f489a597c5792d62d1456cb578fd6db1e5da39bdfc82d"},
+      {{"-t", "png", "--codepage", "1252", "--segments", "single", "--eci", "off"}, "Squarewise",
+       "758dbd188d84fa41ea636471c9ca583991eea671a086e1e8547ee9ceb4ab5f8d"},
+      {{"-t", "svg"}, "HELLO WORLD",
+       "ca7635de8c2e9ca41499760fde368bc56276d61b83aa3c264ce2c56689a83b5d"},
+      {{"-t", "svg", "-s", "3", "--margin", "2"}, "https://example.org/a?b=1",
+       "4e7c2c290b3ef1ff9103b7882ea0a9d3e0c03e0b9246143df2fd4e18050a734e"},
+      {{"-t", "svg", "--dpi", "600", "-l", "H"}, "HELLO WORLD",
+       "0e283c655065c149219e23c42e3547752694188c418309ab4cf8feaa8661fb64"},
+      {{"-t", "svg", "--foreground", "1a237e80", "--background", "FFFFFF00"}, "Grüße 😀",
+       "d912034f49ade39da819ce48d49996c8d198c59f5a6d92cc21d39bba60e936ee"},
+      {{"-t", "svg", "--codepage", "1251", "--eci", "on"}, "Привет",
+       "e8ba110de28599437baa346ff352b5273e40ffa294affbaead3189c39c2749b0"},
+      {{"-t", "matrix"}, "HELLO WORLD",
+       "7d552f88a28cd9c779e76560c94ff90ff26ae71572253a759ffc93ea64f1a30e"},
+      {{"-t", "matrix", "--mode", "numeric", "-v", "3"}, "0123456789",
+       "7cbeffe5534875ef4a154f4d6fa770b9af4b2900ef866f2d4aad7fc11b78327b"},
+      {{"-t", "info"}, "HELLO WORLD",
+       "5ead8a880638f5867b020e9fb204d830a3b95f718758d95ecd47f55752d4d714"},
+      {{"-t", "info", "--segments", "optimal"}, "HELLO WORLD",
+       "552bf09d75bb253c73824f4c5563cb7a441eea2663c64bbbd0ef61813ced086a"},
+      {{"-t", "info", "--codepage", "932"}, "こんにちは、世界 ABC 123",
+       "6a4b590acfd14b313bcc251ec36e2974452a4985f5acde5e98982f7724dea974"},
+      {{"-t", "info", "--codepage", "1252", "--replace"}, "Grüße 😀",
+       "00ef21af0636757583d0f347de0d5bcf6b73630b18e8bd19a87d645888ed4ab1"},
+      {{"-t", "utf8"}, "HELLO WORLD",
+       "f3bf904aed52237a632a728db7a67b175b6499275de5e5456d628f52285e7278"},
+      {{"-t", "utf8", "--margin", "1"}, "https://example.org/a?b=1",
+       "3894995ddabdef56fba814b1a4609604a1eb2b89b47a7c44d9615407100785b9"},
+      {{"-t", "utf8i"}, "HELLO WORLD",
+       "cd1cb9b7c45ac5baccca1f9212ac6ee1077f1de0bf81ce94b39c976dc6eb591e"},
+      {{"-t", "ansi", "--margin", "2"}, "HELLO WORLD",
+       "798a9bf6e442fa42d9b4e12ec2f6ca476cbfa9a2b1f5797f794501cee18cc3b3"},
+      {{"-t", "png", "--allow-empty"}, "",
+       "460ca2d127dd66bdbd5045fcfc1a0e84cdb0cc613ed545920f55e17290e55749"},
+  };
+  for (const SGoldenFile& c : cases) {
+    std::vector<std::string> args = c.Options;
+    args.insert(args.end(), {"-o", "-", "--", c.Text});
+    std::string command;
+    for (const std::string& arg : args) command += arg + ' ';
+    SCOPED_TRACE(command);
+    const SRun run = Run(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(QCryptographicHash::hash(QByteArray::fromStdString(run.Out), QCryptographicHash::Sha256)
+                  .toHex()
+                  .toStdString(),
+              c.Sha256);
+  }
+  // The type taken from the file name's extension: the same bytes.
+  for (const char* name : {"golden.bmp", "golden.PNG", "golden.svg"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run({"-o", Path(name).toStdString(), "HELLO WORLD"}).Status, 0);
+    const std::string type = QFileInfo(name).suffix().toLower().toStdString();
+    EXPECT_EQ(ReadFile(Path(name)), Run({"-t", type, "-o", "-", "HELLO WORLD"}).Out);
+  }
+}
+
+// A PDF and an EPS page from the command line: the type from the name, the
+// size as asked (read back by pdfinfo), a module size too large for the
+// symbol once it is built, and no PDF on a terminal.
+TEST_F(Cli, PagesOfAnExactSize) {
+  SRun run = Run({"-o", Path("label.pdf").toStdString(), "--size", "20mm", "https://example.org"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const SRun info = Spawn("/usr/bin/pdfinfo", {Path("label.pdf").toStdString()}, {});
+  EXPECT_NE(info.Out.find("Page size:       56.6929 x 56.6929 pts"), std::string::npos) << info.Out;
+  run = Run({"-o", Path("label.eps").toStdString(), "--module-size", "0.5mm", "--margin", "2", "HELLO"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  // 21 + 4 modules of 0.5 mm: 12.5 mm, 35.4331 points.
+  EXPECT_NE(ReadFile(Path("label.eps")).find("%%BoundingBox: 0 0 36 36\n%%HiResBoundingBox: 0 0 35.4331 35.4331\n"),
+            std::string::npos);
+  run = Run({"-o", Path("big.pdf").toStdString(), "--module-size", "6in", std::string(100, '7')});
+  EXPECT_EQ(run.Status, 64);
+  EXPECT_EQ(run.Err, "squarewise-cli: '--module-size 6in' would make this version 3 symbol 15984pt a side with "
+                     "its quiet zone, more than 14400pt (5080mm); give a smaller module size or --size\n");
+  EXPECT_FALSE(QFile::exists(Path("big.pdf")));
+  run = Run({"-t", "pdf", "x"}, WithStdoutTerminal());
+  EXPECT_EQ(run.Status, 64);
+  EXPECT_EQ(run.Err, "squarewise-cli: refusing to write a pdf file to a terminal; give -o FILE or redirect "
+                     "standard output\n");
+}

@@ -219,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-s", "2", "-t", "ansi"}, "option '-s' does not apply to output type ansi"},
                     SBadCase{{"-t", "info", "-s4"}, "option '-s' does not apply to output type info"},
                     // A file without an extension: refused with the hint of an unknown one.
-                    SBadCase{{"-o", "label", "x"}, "output 'label' has no file type; name the file .bmp, .png or "
-                                                   ".svg, or give the type with -t (bmp, png, svg, matrix, utf8, "
-                                                   "utf8i, ansi or info)"},
+                    SBadCase{{"-o", "label", "x"}, "output 'label' has no file type; name the file .bmp, .png, "
+                                                   ".svg, .pdf or .eps, or give the type with -t (bmp, png, svg, "
+                                                   "pdf, eps, matrix, utf8, utf8i, ansi or info)"},
                     SBadCase{{"-o", ".png", "x"}, "output '.png' has no file type"},
                     SBadCase{{"--batch", "list", "-o", "lab-%n"}, "output 'lab-%n' has no file type"},
                     SBadCase{{"-s", "99999999999"}, "bad scale"},
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-t", "utf8i", "--foreground", "ff0000"}, "option '--foreground' does not "
                                                                         "apply to output type utf8i"},
                     SBadCase{{"--margin", "2", "-t", "matrix"}, "option '--margin' does not apply to output "
-                                                                "type matrix; it applies to bmp, png, svg, utf8, utf8i and ansi"},
+                                                                "type matrix; it applies to bmp, png, svg, pdf, eps, utf8, utf8i and ansi"},
                     SBadCase{{"-t", "info", "--background", "000000"}, "does not apply to output type info"},
                     SBadCase{{"-o", "a.bmp", "--background", "ffffff00"}, "option '--background' gives a "
                                                                           "transparent colour, which a BMP file cannot hold"},
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-s", "1561", "--margin", "0", "-o", "a.png"}, "bad scale '1561' for '-s'; use 1 "
                                                                             "to 1560 pixels per module with a margin of 0 modules"},
                     SBadCase{{"--margin", "10", "--scale=800", "-o", "a.png"}, "bad scale '800' for '--scale'; use 1 to 799"},
-                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, matrix, utf8, utf8i, ansi or info"},
+                    SBadCase{{"-t", "UTF8I", "-t", "gif"}, "use bmp, png, svg, pdf, eps, matrix, utf8, utf8i, ansi or info"},
                     SBadCase{{"--help=1"}, "takes no value"},
                     SBadCase{{"--replace=yes"}, "option '--replace' takes no value"},
                     SBadCase{{"one", "two"}, "more than one text"},
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SBadCase{{"-Ll"}, "unknown option '-L' in '-Ll'"},
                     // Extensions that name no type.
                     SBadCase{{"-o", "x.jpg"}, "unknown file type '.jpg' of output 'x.jpg'; name the "
-                                              "file .bmp, .png or .svg, or give the type with -t"},
+                                              "file .bmp, .png, .svg, .pdf or .eps, or give the type with -t"},
                     SBadCase{{"-o", "x.png.txt"}, "unknown file type '.txt'"},
                     SBadCase{{"-o", "dir.png/x.GIF"}, "unknown file type '.GIF'"},
                     SBadCase{{"-o", "x."}, "unknown file type '.'"},
@@ -549,5 +549,61 @@ TEST(ColourContrast, ChannelTableIsTheSrgbFormula) {
     const double c = v / 255.0;
     const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     EXPECT_EQ(LinearChannel(v), linear) << v;
+  }
+}
+
+// ---- Physical size --------------------------------------------------------------
+
+// --size and --module-size: lengths in mm, in and pt, for the vector types
+// only, one of them at a time and never beside the pixel options.
+TEST(Options, PhysicalSize) {
+  struct SCase {
+    std::vector<std::string> Args;
+    double SidePoints, ModulePoints;
+    const char* Message;  // part of the refusal; nullptr: accepted
+  };
+  const SCase cases[] = {
+      {{"--size", "20mm", "-o", "a.pdf"}, 20 * 72 / 25.4, 0, nullptr},
+      {{"--size=1IN", "-t", "eps"}, 72, 0, nullptr},
+      {{"--module-size", "0.5mm", "-o", "a.svg"}, 0, 0.5 * 72 / 25.4, nullptr},
+      {{"--module-size", "2pt", "--margin", "0", "-o", "a.eps"}, 0, 2, nullptr},
+      {{"--size", "14400pt", "-o", "a.pdf"}, 14400, 0, nullptr},
+      {{"--size", "-3mm", "-o", "a.pdf"}, 0, 0, "bad size '-3mm' for '--size'; use a number above 0 with mm, in or pt"},
+      {{"--size", "5furlongs", "-o", "a.pdf"}, 0, 0, "bad size '5furlongs'"},
+      {{"--size", "20", "-o", "a.pdf"}, 0, 0, "bad size '20'"},
+      {{"--size", "1.2.3mm", "-o", "a.pdf"}, 0, 0, "bad size '1.2.3mm'"},
+      {{"--size", "0mm", "-o", "a.pdf"}, 0, 0, "bad size '0mm'"},
+      {{"--module-size", ".mm", "-o", "a.pdf"}, 0, 0, "bad module size '.mm'"},
+      {{"--size", "2pt", "-o", "a.pdf"}, 0, 0, "size '2pt' for '--size' is out of range; use 3pt to 14400pt"},
+      {{"--size", "201in", "-o", "a.pdf"}, 0, 0, "is out of range"},
+      {{"--module-size", "500pt", "-o", "a.pdf"}, 0, 0, "makes even a version 1 symbol larger than 14400pt"},
+      {{"--module-size", "0.1pt", "-o", "a.pdf"}, 0, 0, "smaller than 3pt"},
+      {{"--size", "20mm", "-o", "a.png"}, 0, 0, "option '--size' does not apply to output type png; it applies to "
+                                                "svg, pdf and eps"},
+      {{"--module-size", "1mm", "-t", "utf8"}, 0, 0, "does not apply to output type utf8"},
+      {{"--size", "20mm", "--module-size", "1mm", "-o", "a.pdf"}, 0, 0,
+       "options '--size' and '--module-size' contradict each other"},
+      {{"--size", "20mm", "--dpi", "300", "-o", "a.svg"}, 0, 0,
+       "options '--size' and '--dpi' contradict each other: '--size' gives the exact size; leave out '--dpi'"},
+      {{"-s", "3", "--module-size", "1mm", "-o", "a.svg"}, 0, 0, "options '--module-size' and '-s' contradict"},
+      {{"--dpi", "300", "-o", "a.pdf"}, 0, 0, "option '--dpi' does not apply to output type pdf; it applies to bmp, "
+                                              "png and svg"},
+      {{"-s", "3", "-t", "eps"}, 0, 0, "option '-s' does not apply to output type eps"},
+      {{"--background", "ffffff00", "-o", "a.eps"}, 0, 0, "option '--background' gives a transparent colour, "
+                                                          "which an EPS file cannot hold; give an opaque colour "
+                                                          "(RRGGBB), or write PDF or SVG"},
+      {{"--background", "ffffff00", "--margin", "9000", "-o", "a.pdf"}, 0, 0, nullptr},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(Joined(c.Args));
+    SCliOptions options;
+    const std::string message = ParseCliOptions(c.Args, options);
+    if (!c.Message) {
+      EXPECT_EQ(message, "");
+      EXPECT_DOUBLE_EQ(ImageStyle(options).SidePoints, c.SidePoints);
+      EXPECT_DOUBLE_EQ(ImageStyle(options).ModulePoints, c.ModulePoints);
+    } else {
+      EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+    }
   }
 }

@@ -4,10 +4,12 @@
 // Qt-free core's BMP and PNG among them), QXmlStreamReader for the SVG.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QXmlStreamReader>
 
 #include "Decode.h"
+#include "OutputTypes.h"
 #include "QRPattern.h"
 #include "SymbolRaster.h"
 #include "SymbolRender.h"
@@ -389,14 +392,32 @@ TEST(SymbolSvg, ParsesWithViewBoxInModulesAndThePathOfTheDarkModules) {
   EXPECT_EQ(GridOfPath(d, 33), ExpectedGrid(*pattern));
 }
 
-TEST(SymbolMatrixText, EqualsGetPixelData) {
+// "MATRIX" at version 1-H in code page 1252, as zbarimg reads it from the
+// image of these modules: one line a module row, '1' dark.
+TEST(SymbolMatrixText, EqualsTheGoldenMatrix) {
   auto pattern = Encode(u"MATRIX", 1, 4);
-  std::string expected;
-  for (int r = 0; r < 21; ++r) {
-    for (int c = 0; c < 21; ++c) expected += Dark(*pattern, r, c) ? '1' : '0';
-    expected += '\n';
-  }
-  EXPECT_EQ(SymbolMatrixText(*pattern), expected);
+  EXPECT_EQ(SymbolMatrixText(*pattern),
+      "111111101001001111111\n"
+      "100000100101001000001\n"
+      "101110101011101011101\n"
+      "101110100101001011101\n"
+      "101110101100101011101\n"
+      "100000100111001000001\n"
+      "111111101010101111111\n"
+      "000000001001100000000\n"
+      "000001100101001010101\n"
+      "011111001011000110001\n"
+      "000111101110001100001\n"
+      "110101010001101101101\n"
+      "101000101110000111000\n"
+      "000000001010101000011\n"
+      "111111100100001010100\n"
+      "100000101011011001010\n"
+      "101110100101111011100\n"
+      "101110100100001000100\n"
+      "101110100100110111011\n"
+      "100000100101001001001\n"
+      "111111100100001100100\n");
 }
 
 TEST(SymbolTerminalText, HalfBlocksShowTheLightModules) {
@@ -647,18 +668,38 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<2>(info.param)) + std::get<3>(info.param).Name;
     });
 
-TEST(ImageStyle, DefaultStyleWritesTheSameBytesAsNoStyle) {
+// The default BMP, PNG and SVG, and the desktop's export at its default
+// settings (multiplier 2, 72 modules an inch: 144 pixels an inch recorded),
+// byte for byte as they were written before the output types were gathered
+// into one table (SHA-256).
+TEST(ImageStyle, DefaultFilesKeepTheirGoldenBytes) {
   auto pattern = Encode(u"DEFAULT", 0, 3);
-  std::string plain, styled, reason;
-  for (bool bmp : {true, false}) {
-    ASSERT_TRUE(bmp ? SymbolBmpFile(*pattern, 2, plain, reason) : SymbolPngFile(*pattern, 2, plain, reason));
-    SSymbolImageStyle style;
-    style.Margin = kQuietZoneModules;
-    ASSERT_TRUE(bmp ? SymbolBmpFile(*pattern, 2, styled, reason, style)
-                    : SymbolPngFile(*pattern, 2, styled, reason, style));
-    EXPECT_EQ(plain, styled) << (bmp ? "BMP" : "PNG");
+  auto sha256 = [](const std::string& bytes) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+  };
+  std::string bytes, reason;
+  ASSERT_TRUE(SymbolBmpFile(*pattern, 2, bytes, reason)) << reason;
+  EXPECT_EQ(sha256(bytes), "d988bfdfa0fc8fb81c86606ebf777df67a53527cf2f3860f9b83bcab9023856a");
+  ASSERT_TRUE(SymbolPngFile(*pattern, 2, bytes, reason)) << reason;
+  EXPECT_EQ(sha256(bytes), "3533f9c58e362fd8f6dcf6bc32cb528f5f1027974ef3bb50830ea7a80dddce31");
+  EXPECT_EQ(sha256(SymbolSvgText(*pattern, 2)), "8b5d9e91eb4b4b29a11230d42d37307ff416087b49be7f8327f514e81e44be28");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* Format;
+    const char* Sha256;
+  } exports[] = {{"BMP", "62dc035d6e78788a01dec0e5f42bd97108d7d85cf0d9f2b8ce9204552adab250"}, {"PNG", "127753ee57f19432c41ffc1066187af1ce93ed4e7aaa386df1712fe7faaa96ab"}, {"SVG", "e6bdbd07a857b454f5b438088f00d807c0960cc01ad716e1817aae14e7e7bbbb"}};
+  for (const auto& e : exports) {
+    const QString path = dir.filePath(QStringLiteral("export.") + QString::fromLatin1(e.Format).toLower());
+    QString error;
+    ASSERT_TRUE(WriteSymbolImage(*pattern, 2, path, e.Format, &error, 144.0)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sha256(file.readAll().toStdString()), e.Sha256) << e.Format;
   }
-  EXPECT_EQ(SymbolSvgText(*pattern, 2), SymbolSvgText(*pattern, 2, SSymbolImageStyle{}));
 }
 
 TEST(ImageStyle, SizesFollowTheMargin) {
@@ -743,3 +784,160 @@ TEST(SymbolTerminalText, EveryMarginInBothFormsDecodes) {
 }
 
 }  // namespace
+
+// ---- PDF and EPS pages ----------------------------------------------------------
+
+namespace {
+
+// Runs program with args, at most 60 s; its standard output, or a failure.
+std::string RunTool(const QString& program, const QStringList& args) {
+  QProcess tool;
+  tool.start(program, args);
+  if (!tool.waitForFinished(60000)) {
+    ADD_FAILURE() << program.toStdString() << " did not finish within 60 s";
+    tool.kill();
+    tool.waitForFinished(5000);
+    return {};
+  }
+  EXPECT_EQ(tool.exitCode(), 0) << program.toStdString() << ": " << tool.readAllStandardError().toStdString();
+  return tool.readAllStandardOutput().toStdString();
+}
+
+// The number after label in text ("Page size:       56.6929 x"), or -1.
+double NumberAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return -1;
+  return QString::fromStdString(text.substr(at + label.size(), 40)).simplified().section(' ', 0, 0).toDouble();
+}
+
+}  // namespace
+
+// Each page written, checked by qpdf, its size read back (pdfinfo's page
+// size; the EPS bounding boxes), rasterised by pdftoppm or Ghostscript,
+// compared module for module with the symbol, and decoded by zxing-cpp.
+TEST(SymbolPage, RasterisedPagesShowTheSymbolAtTheirStatedSize) {
+  struct SPageCase {
+    EOutputType Type;
+    const char16_t* Text;
+    int Level;
+    double SidePoints, ModulePoints, PixelsPerInch;
+    int Margin;
+    uint32_t Foreground, Background;
+    double Expected;  // the side in points
+  };
+  const SPageCase cases[] = {
+      {EOutputType::Pdf, u"HELLO WORLD", 2, 0, 0, 0, 4, 0x000000FF, 0xFFFFFFFF, 29 * 3},  // 4 px of 1/96 in
+      {EOutputType::Pdf, u"https://example.org/a?b=1", 4, 20 * 72 / 25.4, 0, 0, 4, 0x000000FF, 0xFFFFFFFF,
+       20 * 72 / 25.4},
+      {EOutputType::Pdf, u"MODULES", 1, 0, 0.5 * 72 / 25.4, 0, 2, 0x1A237EFF, 0xFFF8E1FF, 25 * 0.5 * 72 / 25.4},
+      {EOutputType::Pdf, u"SEE THROUGH", 2, 0, 2, 0, 4, 0x00000080, 0xFFFFFF00, 29 * 2},
+      {EOutputType::Pdf, u"DENSITY", 3, 0, 0, 300, 4, 0x000000FF, 0xFFFFFFFF, 29 * 4 * 72 / 300.0},
+      {EOutputType::Eps, u"HELLO WORLD", 2, 0, 1, 0, 4, 0x000000FF, 0xFFFFFFFF, 29},
+      {EOutputType::Eps, u"https://example.org/a?b=1", 3, 1.5 * 72, 0, 0, 0, 0x000000FF, 0xFFFFFFFF, 1.5 * 72},
+      {EOutputType::Eps, u"COLOURS", 2, 0, 0, 0, 4, 0x1A237EFF, 0xFFF8E1FF, 29 * 3},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const SPageCase& c : cases) {
+    auto pattern = Encode(c.Text, 0, c.Level);
+    const int n = ModuleCount(*pattern);
+    const std::string name = OutputTypeRow(c.Type).Name;
+    SCOPED_TRACE(name + " " + QString::fromStdU16String(c.Text).toStdString());
+    SOutputRequest request;
+    request.Style.SidePoints = c.SidePoints;
+    request.Style.ModulePoints = c.ModulePoints;
+    request.Style.PixelsPerInch = c.PixelsPerInch;
+    request.Style.Margin = c.Margin;
+    request.Style.Foreground = c.Foreground;
+    request.Style.Background = c.Background;
+    std::string bytes, reason;
+    ASSERT_TRUE(WriteOutput(*pattern, c.Type, request, bytes, reason)) << reason;
+    const QString path = dir.filePath(QString::fromStdString("page." + name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(bytes));
+    file.close();
+
+    const int modules = n + 2 * c.Margin;
+    // Eight pixels a module, or more.
+    const double dpi = std::ceil(8.0 * modules * 72 / c.Expected);
+    const QString png = dir.filePath("page.png");
+    if (c.Type == EOutputType::Pdf) {
+      RunTool("qpdf", {"--check", path});
+      const std::string info = RunTool("pdfinfo", {path});
+      EXPECT_NEAR(NumberAfter(info, "Page size:"), c.Expected, 0.01) << info;
+      EXPECT_EQ(NumberAfter(info, "Pages:"), 1) << info;
+      const std::string fonts = RunTool("pdffonts", {path});
+      EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2) << "no font below the header: " << fonts;
+      RunTool("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", path, dir.filePath("page")});
+    } else {
+      EXPECT_NEAR(NumberAfter(bytes, "%%HiResBoundingBox: 0 0"), c.Expected, 0.0001);
+      EXPECT_EQ(NumberAfter(bytes, "%%BoundingBox: 0 0"), std::ceil(c.Expected - 1e-9));
+      EXPECT_EQ(bytes.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+      RunTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                     "-r" + QString::number(dpi), "-o", png, path});
+    }
+    QImage page(png);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), c.Expected * dpi / 72, 1.0);
+    // Over white, as a reader sees a transparent page; each module's centre
+    // in the foreground or background colour.
+    QImage seen(page.size(), QImage::Format_RGB32);
+    seen.fill(Qt::white);
+    QPainter(&seen).drawImage(0, 0, page);
+    const double pixels = static_cast<double>(page.width()) / modules;
+    int wrong = 0;
+    for (int row = 0; row < n; ++row)
+      for (int col = 0; col < n; ++col) {
+        const QRgb centre = seen.pixel(static_cast<int>((c.Margin + col + 0.5) * pixels),
+                                       static_cast<int>((c.Margin + row + 0.5) * pixels));
+        const bool darkPixel = qGray(centre) < 128;
+        if (darkPixel != Dark(*pattern, row, col)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+    const SDecoded decoded = DecodeOnWhite(seen, c.Margin, static_cast<int>(pixels));
+    ASSERT_TRUE(decoded.Ok);
+    EXPECT_EQ(decoded.Text, QString::fromStdU16String(c.Text).toStdString());
+  }
+}
+
+// Pages refused: beyond the sizes PDF readers take, a transparent colour in
+// EPS, a negative quiet zone; and the desktop's export of a page at its
+// print density (pixels per inch of the image, MPI x multiplier).
+TEST(SymbolPage, RefusalsAndTheDesktopDensity) {
+  auto pattern = Encode(u"PAGE", 1, 2);
+  std::string bytes, reason;
+  SOutputRequest request;
+  request.Style.ModulePoints = 1000;  // 29000 points
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Pdf, request, bytes, reason));
+  EXPECT_EQ(reason, "the page would be 29000 points a side; it must be 3 to 14400 points (1.06 mm to 5.08 m)");
+  EXPECT_EQ(bytes, "");
+  request.Style.ModulePoints = 0.1;  // 2.9 points
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Eps, request, bytes, reason));
+  EXPECT_NE(reason.find("2.9 points a side"), std::string::npos) << reason;
+  request.Style = {};
+  request.Style.Background = 0xFFFFFF00;
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Eps, request, bytes, reason));
+  EXPECT_EQ(reason, "an EPS file has no transparency; use PDF or SVG");
+  request.Style = {};
+  request.Style.Margin = -1;
+  EXPECT_FALSE(WriteOutput(*pattern, EOutputType::Pdf, request, bytes, reason));
+  EXPECT_EQ(reason, "the quiet zone cannot be negative (margin -1)");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString error;
+  // 72 modules an inch at multiplier 3: 216 pixels an inch, one point a module.
+  const QString pdf = dir.filePath("export.pdf"), eps = dir.filePath("export.eps");
+  ASSERT_TRUE(WriteSymbolImage(*pattern, 3, pdf, "pdf", &error, 216)) << error.toStdString();
+  EXPECT_NEAR(NumberAfter(RunTool("pdfinfo", {pdf}), "Page size:"), 29, 0.0001);
+  ASSERT_TRUE(WriteSymbolImage(*pattern, 3, eps, "EPS", &error, 216)) << error.toStdString();
+  QFile file(eps);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_NE(file.readAll().indexOf("%%HiResBoundingBox: 0 0 29 29\n"), -1);
+  EXPECT_EQ(SymbolFileFormatOfName("a.Pdf"), "PDF");
+  EXPECT_EQ(SymbolFileFormatOfName("a.eps"), "EPS");
+  EXPECT_EQ(SymbolFileFormatOfName("a.matrix"), "");
+  EXPECT_FALSE(WriteSymbolImage(*pattern, 3, dir.filePath("a.txt"), "MATRIX", &error));
+  EXPECT_TRUE(error.contains("(BMP, PNG, SVG, PDF or EPS)")) << error.toStdString();
+}

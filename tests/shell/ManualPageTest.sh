@@ -36,6 +36,19 @@ compare() {  # name, its options
   [ -z "$extra" ] || fail "$1 names options that --help does not:" $extra
 }
 [ -n "$help_options" ] || fail "no option found in --help"
+
+# The output types: those --help lists after "-t, --type T" (up to the first
+# ";"), the completion's values of -t and the page's OUTPUT TYPES items.
+help_types=$(sed -n '/-t, --type T/,/;/p' <<<"$help" | sed -e 's/.*--type T//' -e 's/;.*//' | tr '|' '\n' |
+  tr -d ' ' | grep -v '^$' | sort)
+COMP_WORDS=(squarewise-cli -t '') COMP_CWORD=2
+_squarewise_cli
+completion_types=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
+page_types=$(sed -n '/^\.SH OUTPUT TYPES/,/^\.SH [^O]/p' "$page" | sed -n '/^\.TP/{n;p}' |
+  sed -e 's/^\.BR* //' -e 's/"//g' -e 's/,//g' | tr ' ' '\n' | grep -v '^$' | sort)
+[ -n "$help_types" ] || fail "no output type found in --help"
+[ "$help_types" = "$completion_types" ] || fail "the completion offers the types" $completion_types "for -t, --help lists" $help_types
+[ "$help_types" = "$page_types" ] || fail "the manual page's OUTPUT TYPES are" $page_types "; --help lists" $help_types
 compare "the manual page" "$page_options"
 compare "the bash completion" "$completion_options"
 
