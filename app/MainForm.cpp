@@ -525,7 +525,7 @@ double TForm1::ExportPixelsPerInch() const {
 }
 
 void TForm1::ExportFile1Click() {
-  if (!SymbolImageAvailable(QStringLiteral("export"))) return;
+  if (!SymbolImageAvailable(tr("export"))) return;
   QFileDialog& dialog = SaveDialog1();
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -554,18 +554,18 @@ void TForm1::ExportFile1Click() {
     // A typed extension of another kind of file: the filter's extension is
     // added, after a question that says so; Cancel writes nothing.
     QMessageBox ask(QMessageBox::Question, kCaption,
-                    QStringLiteral("Squarewise writes %1 files only, and \"%2\" "
-                                   "is none of them.\n\nSave the image as \"%3\"?")
+                    tr("Squarewise writes %1 files only, and \"%2\" "
+                       "is none of them.\n\nSave the image as \"%3\"?")
                         .arg(QString::fromStdString(ExportTypeList("and")), QFileInfo(chosen.first()).fileName(),
                              QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::Cancel, this);
-    ask.button(QMessageBox::Yes)->setText(QStringLiteral("&Save"));
+    ask.button(QMessageBox::Yes)->setText(tr("&Save"));
     ask.setDefaultButton(QMessageBox::Yes);
     if (ask.exec() != QMessageBox::Yes) return;
     if (QFileInfo::exists(path)) {
       // The dialog confirmed the name typed, not this one.
       QMessageBox replace(QMessageBox::Question, kCaption,
-                          QStringLiteral("\"%1\" already exists.\n\nReplace it?")
+                          tr("\"%1\" already exists.\n\nReplace it?")
                               .arg(QDir::toNativeSeparators(path)),
                           QMessageBox::Yes | QMessageBox::No, this);
       replace.setDefaultButton(QMessageBox::No);

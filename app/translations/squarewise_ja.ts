@@ -168,6 +168,30 @@
         <source>Printed at %1 modules/inch: %2</source>
         <translation>Printed at %1 modules/inch: %2</translation>
     </message>
+    <message>
+        <source>export</source>
+        <translation>export</translation>
+    </message>
+    <message>
+        <source>Squarewise writes %1 files only, and &quot;%2&quot; is none of them.
+
+Save the image as &quot;%3&quot;?</source>
+        <translation>Squarewise writes %1 files only, and &quot;%2&quot; is none of them.
+
+Save the image as &quot;%3&quot;?</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists.
+
+Replace it?</source>
+        <translation>&quot;%1&quot; already exists.
+
+Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
