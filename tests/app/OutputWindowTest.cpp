@@ -213,19 +213,8 @@ private:
     Main->ExportFile1->trigger();
   }
 
-  // The run's printer writing a PDF file at dpi dots per inch on a page of
-  // 4800 x 6600 dots without margins (8 x 11 inches at 600 dpi).
-  void UsePdfPrinter(const QString& file, int dpi = 600) {
-    QPrinter& printer = Main->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setResolution(dpi);
-    printer.setPageSize(QPageSize(QSizeF(4800.0 / dpi, 6600.0 / dpi), QPageSize::Inch));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    QCOMPARE(printer.width(), 4800);
-    QCOMPARE(printer.height(), 6600);
-  }
+  // The run's printer writing a PDF file (UsePdfPrinter in WindowTestSupport.h).
+  void UsePdfPrinter(const QString& file, int dpi = 600) { ::UsePdfPrinter(Main->Printer(), file, dpi); }
 
   // Chooses "Set Data..." and runs fill on the shown data entry dialog.
   void SetDataThen(std::function<void(TForm2&)> fill) {

@@ -78,18 +78,8 @@ private:
     QVERIFY(Folder->isValid());
   }
 
-  // The run's printer writing a PDF at 600 dots per inch on a page of
-  // 4800 x 6600 dots without margins.
-  void UsePdfPrinter(const QString& file) {
-    QPrinter& printer = Main->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setResolution(600);
-    printer.setPageSize(QPageSize(QSizeF(8.0, 11.0), QPageSize::Inch));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    QCOMPARE(printer.width(), 4800);
-  }
+  // The run's printer writing a PDF file (UsePdfPrinter in WindowTestSupport.h).
+  void UsePdfPrinter(const QString& file, int dpi = 600) { ::UsePdfPrinter(Main->Printer(), file, dpi); }
 
   void Print(std::function<void(TForm3&)> fill) {
     WhenModal([fill] {

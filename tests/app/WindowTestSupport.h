@@ -16,6 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -66,6 +69,19 @@ inline void EncodeOn(TForm1& main, const QString& text, int version, int level, 
   main.Settings.Multiplier = multiplier;
   main.QRPattern->CreateQRPattern(text.toStdU16String(), 0, version, level);
   main.RefreshSymbol();
+}
+
+// The printer writing a PDF file at dpi dots per inch on a page of
+// 4800 x 6600 dots without margins (8 x 11 inches at 600 dpi).
+inline void UsePdfPrinter(QPrinter& printer, const QString& file, int dpi = 600) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  printer.setResolution(dpi);
+  printer.setPageSize(QPageSize(QSizeF(4800.0 / dpi, 6600.0 / dpi), QPageSize::Inch));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QCOMPARE(printer.width(), 4800);
+  QCOMPARE(printer.height(), 6600);
 }
 
 inline QString SettingsPath() {
