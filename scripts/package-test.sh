@@ -96,7 +96,7 @@ ldd /usr/bin/squarewise-cli | grep -qi qt && die "squarewise-cli loads Qt"
 MANWIDTH=80 timeout 20 man squarewise-cli 2>"$work/man.err" | grep -q -- '--batch' ||
   { cat "$work/man.err"; die "man squarewise-cli does not show the manual page"; }
 say "man squarewise-cli shows the manual page"
-MANWIDTH=80 timeout 20 man squarewise 2>"$work/man.err" | grep -q -- 'Print Preview' ||
+MANWIDTH=80 timeout 20 man squarewise 2>"$work/man.err" | grep -qE -- 'Print +Preview' ||
   { cat "$work/man.err"; die "man squarewise does not show the manual page"; }
 say "man squarewise shows the desktop program's page"
 
