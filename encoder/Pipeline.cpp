@@ -102,14 +102,24 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   AssembleDataCode(stream);
   uint8_t sent[kMaxCodewords];
   uint8_t ec[kMaxCodewords];
-  const uint8_t* block = stream->Bytes;
+  const uint8_t* data = stream->Bytes;
+  auto blockStart = [&](int j) { return j * shortLength + std::max(0, j - shortBlocks); };
+  auto blockLength = [&](int j) { return shortLength + (j < shortBlocks ? 0 : 1); };
   for (int j = 0; j < blockCount; ++j) {
-    const int length = shortLength + (j < shortBlocks ? 0 : 1);
+    const uint8_t* block = data + blockStart(j);
     uint8_t* out = sent + j;
     for (int k = 0; k < shortLength; ++k, out += blockCount) *out = block[k];
-    if (length > shortLength) sent[shortLength * blockCount + (j - shortBlocks)] = block[shortLength];
-    ReedSolomonCodewords(block, length, ecLength, ec + j * ecLength);
-    block += length;
+    if (blockLength(j) > shortLength) sent[shortLength * blockCount + (j - shortBlocks)] = block[shortLength];
+  }
+  // Two blocks at a time (the later one first: it is as long or longer),
+  // whose divisions overlap.
+  for (int j = 0; j < blockCount; j += 2) {
+    if (j + 1 < blockCount) {
+      ReedSolomonTwoBlocks(data + blockStart(j + 1), blockLength(j + 1), data + blockStart(j),
+                           blockLength(j), ecLength, ec + (j + 1) * ecLength, ec + j * ecLength);
+    } else {
+      ReedSolomonCodewords(data + blockStart(j), blockLength(j), ecLength, ec + j * ecLength);
+    }
   }
   for (int j = 0; j < blockCount; ++j)
     for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];

@@ -79,6 +79,36 @@ void DivideByWords(const uint8_t* data, int length, const SCode& code, uint8_t* 
   std::memcpy(ec, bytes, code.Generator.Degree);
 }
 
+// Two blocks of the same code at once (lengths length0 >= length1, at most
+// one apart, as the blocks of a symbol are): each step of one division waits
+// for the one before it (the register's first byte picks the next row), so
+// two independent divisions in one loop run in the time of about one.
+template <int Words>
+void DivideTwoByWords(const uint8_t* data0, int length0, const uint8_t* data1, int length1,
+                      const SCode& code, uint8_t* ec0, uint8_t* ec1) {
+  uint64_t r[Words] = {}, s[Words] = {};
+  const uint8_t* products = code.Products.data();
+  const int stride = code.Stride;
+  auto step = [products, stride](uint64_t* reg, uint8_t codeword) {
+    const uint8_t* row = products + (codeword ^ static_cast<uint8_t>(reg[0])) * stride;
+    for (int w = 0; w < Words; ++w) {
+      uint64_t p;
+      std::memcpy(&p, row + 8 * w, 8);
+      reg[w] = ((reg[w] >> 8) | (w + 1 < Words ? reg[w + 1] << 56 : 0)) ^ p;
+    }
+  };
+  for (int k = 0; k < length1; ++k) {
+    step(r, data0[k]);
+    step(s, data1[k]);
+  }
+  for (int k = length1; k < length0; ++k) step(r, data0[k]);
+  uint8_t bytes[8 * Words];
+  std::memcpy(bytes, r, sizeof bytes);
+  std::memcpy(ec0, bytes, code.Generator.Degree);
+  std::memcpy(bytes, s, sizeof bytes);
+  std::memcpy(ec1, bytes, code.Generator.Degree);
+}
+
 // The same a byte at a time, for any degree and byte order.
 void DivideByBytes(const uint8_t* data, int length, const SCode& code, uint8_t* ec) {
   const int degree = code.Generator.Degree;
@@ -102,6 +132,22 @@ void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec) {
     if (degree <= 32) return DivideByWords<4>(data, length, code, ec);
   }
   DivideByBytes(data, length, code, ec);
+}
+
+void ReedSolomonTwoBlocks(const uint8_t* data0, int length0, const uint8_t* data1, int length1,
+                          int n, uint8_t* ec0, uint8_t* ec1) {
+  const SCode& code = Code(n);
+  const int degree = code.Generator.Degree;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (length0 >= length1 && length0 - length1 <= 1) {
+      if (degree <= 8) return DivideTwoByWords<1>(data0, length0, data1, length1, code, ec0, ec1);
+      if (degree <= 16) return DivideTwoByWords<2>(data0, length0, data1, length1, code, ec0, ec1);
+      if (degree <= 24) return DivideTwoByWords<3>(data0, length0, data1, length1, code, ec0, ec1);
+      if (degree <= 32) return DivideTwoByWords<4>(data0, length0, data1, length1, code, ec0, ec1);
+    }
+  }
+  ReedSolomonCodewords(data0, length0, n, ec0);
+  ReedSolomonCodewords(data1, length1, n, ec1);
 }
 
 const RFFPolynomials& RReedSolomon::Generator(int n) { return Code(n).Generator; }

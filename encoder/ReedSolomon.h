@@ -14,6 +14,11 @@
 // that needs them, read-only after that and shared by every thread.
 void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec);
 
+// The same for two blocks of one symbol at once, the first as long as the
+// second or one codeword longer; faster than two calls, same codewords.
+void ReedSolomonTwoBlocks(const uint8_t* data0, int length0, const uint8_t* data1, int length1,
+                          int n, uint8_t* ec0, uint8_t* ec1);
+
 class RReedSolomon {
 public:
   RReedSolomon() : Field(8) {}
