@@ -14,6 +14,12 @@ namespace {
 
 constexpr uint8_t kFunction = SPixelData::KindFunction;
 
+// Modules a side from which a matrix that still holds an earlier symbol of
+// the same version and level is written over rather than copied again
+// (version 20, 110 KB of cells): a smaller block copies about as fast as
+// its chain cells are written (measured at versions 1, 10 and 40).
+constexpr int kSmallestHeldMatrix = 97;
+
 // Top-left coordinates of the alignment patterns of a version 2 to 40
 // symbol of n modules a side, centre - 2, from 4 up to n - 9. Returns how
 // many there are on each axis.
@@ -69,6 +75,7 @@ int TQRPattern::ArrangeTimingPattern() {
 }
 
 void TQRPattern::ClearPattern() {
+  HeldLayout = nullptr;
   Pixels.clear();
   Pixels.shrink_to_fit();
 }
@@ -92,6 +99,7 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
                                    int& codewords, int& remainderBits) {
   Layout = nullptr;
   if (version < 1 || version > kMaxVersion) {
+    HeldLayout = nullptr;
     moduleCount = functionModules = infoModules = dataModules = codewords = remainderBits = 0;
     return;
   }
@@ -101,11 +109,16 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
                    codewords, remainderBits);
     return;
   }
-  // Copied whole (one block move) into the block the matrix already has.
+  // Copied whole (one block move) into the block the matrix already has,
+  // unless the matrix holds it already and is large: a small matrix is
+  // copied faster than its chain cells are written one by one.
   const SSymbolLayout& layout = *Layout;
   ModuleCount = PixelRows = moduleCount = layout.ModuleCount;
-  Pixels.assign(layout.Pixels.begin(), layout.Pixels.end());
-  ChainCells.assign(layout.ChainCells.begin(), layout.ChainCells.end());
+  if (HeldLayout != Layout || layout.ModuleCount < kSmallestHeldMatrix) {
+    HeldLayout = nullptr;
+    Pixels.assign(layout.Pixels.begin(), layout.Pixels.end());
+    ChainCells.assign(layout.ChainCells.begin(), layout.ChainCells.end());
+  }
   DataStart = layout.DataStart;
   ECStart = layout.ECStart;
   functionModules = layout.FunctionModules;
@@ -121,6 +134,7 @@ void TQRPattern::BuildPixelData(int version, int level, int& moduleCount,
   const int n = 4 * version + 17;
   moduleCount = n;
   ModuleCount = n;
+  HeldLayout = nullptr;
 
   PixelRows = n;
   Pixels.clear();  // keeps the block: a symbol of the same size or smaller reuses it

@@ -123,7 +123,7 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   }
   for (int j = 0; j < blockCount; ++j)
     for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];
-  PlaceCodewords(sent, dataTotal + ecTotal);
+  PlaceCodewords(sent, dataTotal + ecTotal, HeldLayout != nullptr);
 
   if (Version >= 7) {
     SBitData* versionBits = FreshBits(3);
@@ -144,6 +144,7 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   ArrangeFormatPattern(formatBits);
   StoreFormatVariants();
 
+  HeldLayout = Layout;
   Ready = true;
   return QRResultOK;
 }

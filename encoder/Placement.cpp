@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "ConsistencyMessage.h"
 #include "SymbolLayout.h"
@@ -20,6 +21,7 @@ int TQRPattern::PutCode(int& row, int& col, unsigned char codeword) {
 }
 
 int TQRPattern::PutChainCode(int& place, int end, unsigned char codeword) {
+  HeldLayout = nullptr;
   for (int b = 7; b >= 0; --b) {
     if (place >= end) return 1;
     Pixels[ChainCells[place++]].Value = (codeword >> b) & 1;
@@ -27,7 +29,7 @@ int TQRPattern::PutChainCode(int& place, int end, unsigned char codeword) {
   return 0;
 }
 
-void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count) {
+void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyCell) {
   const int end = 8 * count;
   if (!Layout) {
     int place = 0;
@@ -48,6 +50,25 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count) {
   uint64_t* words = &rows[0].W[0];
   const uint32_t* places = Layout->ChainPlaces.data();
   SPixelData* pixels = Pixels.data();
+  if (everyCell) {
+    // Value and Masked of each chain cell in one store: light, its mask
+    // conditions as they stand; dark, 1 and all eight inverted. The value
+    // rows take every module (a light one ORs in nothing), without a branch.
+    static_assert(std::endian::native == std::endian::little);
+    const uint32_t* writes = Layout->ChainCellWrites.data();
+    auto* bytes = reinterpret_cast<unsigned char*>(pixels);
+    for (int k = 0; k < count; ++k, writes += 8, places += 8) {
+      const unsigned codeword = codewords[k];
+      for (int b = 0; b < 8; ++b) {
+        const uint32_t write = writes[b];
+        const uint32_t dark = (codeword >> (7 - b)) & 1;
+        const uint16_t cell = static_cast<uint16_t>((write >> 16 & 0xFF00) ^ ((0 - dark) & 0xFF01));
+        std::memcpy(bytes + (write & 0xFFFFFF), &cell, 2);
+        words[places[b] >> 22] |= uint64_t{dark} << ((places[b] >> 16) & 63);
+      }
+    }
+    return;
+  }
   // Light modules are as the layout has them: only the dark ones are
   // written, found 64 places (eight codewords) at a time.
   for (int k = 0; k < count; k += 8) {

@@ -190,7 +190,12 @@ public:
   int ArrangeTimingPattern();                   // cells set on still free cells
   void ClearPattern();                          // frees the matrix
 
-  SPixelData& Pixel(int row, int col) { return Pixels[row * PixelRows + col]; }
+  // A cell to write: the matrix may then differ from its layout anywhere,
+  // so the next symbol copies the layout whole.
+  SPixelData& Pixel(int row, int col) {
+    HeldLayout = nullptr;
+    return Pixels[row * PixelRows + col];
+  }
   const SPixelData& Pixel(int row, int col) const { return Pixels[row * PixelRows + col]; }
 
   // ---- Codeword placement (Placement.cpp) ---------------------------------
@@ -245,7 +250,9 @@ public:
   int32_t ECCodewords[40][4];
   int32_t ECBlocks[40][4];
   // The matrix as one block of PixelRows x PixelRows cells, row by row;
-  // empty before the first allocation and after ClearPattern.
+  // empty before the first allocation and after ClearPattern. For reading:
+  // the cells are written through Pixel() and the methods above, which
+  // the next CreateQRPattern notices (see HeldLayout).
   std::vector<SPixelData> Pixels;
   int32_t PixelRows = 0;
   // Indices into Pixels of the data chain's cells, then the error correction
@@ -288,6 +295,13 @@ private:
   // The shared layout (SymbolLayout.h) that AllocatePixelData copied the
   // matrix from; null when it built the matrix itself.
   const SSymbolLayout* Layout = nullptr;
+  // The shared layout that Pixels and ChainCells hold, as the last complete
+  // symbol left them: everything but the cells that every symbol writes
+  // again (chain cells, format and version information, the Masked
+  // variants of row 8 and column 8), so that the next symbol of the same
+  // version and level copies nothing. Null after anything else wrote to
+  // the matrix.
+  const SSymbolLayout* HeldLayout = nullptr;
   // The shared layout of version and level 1 to 4, built on the second
   // request in the process; null on the first.
   static const SSymbolLayout* SharedLayout(int version, int level);
@@ -297,7 +311,10 @@ private:
                       int& infoModules, int& dataModules, int& codewords, int& remainderBits);
   // Places count codewords (data, then error correction, in the order sent)
   // along the chains; from a shared layout also into Masked and the bit lines.
-  void PlaceCodewords(const uint8_t* codewords, int count);
+  // everyCell: each chain cell is written, light ones too (the matrix holds
+  // an earlier symbol's modules); else only the dark ones (it holds the
+  // layout's light cells).
+  void PlaceCodewords(const uint8_t* codewords, int count, bool everyCell = false);
 
   // Mirrors the finished matrix as bit lines, and fills Masked of every
   // cell for all eight masks, all in one pass before the mask loop (from a

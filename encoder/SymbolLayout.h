@@ -3,11 +3,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "BitLine.h"
 #include "QRPattern.h"
+
+// A chain cell's Value and Masked are neighbours, written as one 16-bit
+// word (Value the low byte on a little-endian processor).
+static_assert(offsetof(SPixelData, Masked) == offsetof(SPixelData, Value) + 1);
 
 // The matrix of a version and level before any codeword is placed: built
 // once per process (on the second request, so that a process that makes one
@@ -27,6 +32,11 @@ struct SSymbolLayout {
   // and its bit in the value rows' words (the high 16 bits: (row x 3 +
   // column / 64) x 64 + column mod 64).
   std::vector<uint32_t> ChainPlaces;
+  // Each chain place as the byte offset in Pixels of its cell's Value (the
+  // low 24 bits) and the cell's Masked light (the eight mask conditions, the
+  // high 8 bits): a symbol that finds the matrix still holding an earlier
+  // symbol writes every chain cell from these, in one 16-bit store each.
+  std::vector<uint32_t> ChainCellWrites;
   // Function modules dark (format and version areas light) and free cells,
   // as bit lines.
   std::vector<SBitLine> ValueRows, FreeRows, FreeCols;
