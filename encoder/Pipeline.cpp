@@ -24,13 +24,6 @@ TQRPattern::TQRPattern() : CodePage(SystemCodePage()) {
   }
 }
 
-SBitData* TQRPattern::FreshBits(int bytes) {
-  if (!Bits) Bits = std::make_unique<SBitData>();
-  Bits->Length = Bits->BitMask = 0;
-  std::fill_n(Bits->Bytes, bytes, 0);
-  return Bits.get();
-}
-
 bool TQRPattern::SetCodePage(int codePage) {
   if (!CodePageSupported(codePage)) return false;
   CodePage = codePage;
@@ -97,12 +90,10 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   const int shortLength = dataTotal / blockCount;
   const int shortBlocks = blockCount - dataTotal % blockCount;
   const int ecLength = ecTotal / blockCount;
-  // A stream never touches more than D + 1 bytes (the cut of the terminator).
-  SBitData* stream = FreshBits(dataTotal + 1);
-  AssembleDataCode(stream);
+  uint8_t data[kMaxCodewords + 8];  // 8 bytes of room for the bit writer
+  WriteDataCodewords(data);
   uint8_t sent[kMaxCodewords];
   uint8_t ec[kMaxCodewords];
-  const uint8_t* data = stream->Bytes;
   auto blockStart = [&](int j) { return j * shortLength + std::max(0, j - shortBlocks); };
   auto blockLength = [&](int j) { return shortLength + (j < shortBlocks ? 0 : 1); };
   for (int j = 0; j < blockCount; ++j) {
@@ -125,11 +116,7 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
     for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];
   PlaceCodewords(sent, dataTotal + ecTotal, HeldLayout != nullptr);
 
-  if (Version >= 7) {
-    SBitData* versionBits = FreshBits(3);
-    CreateVersionInfo(versionBits);
-    ArrangeVersionPattern(versionBits);
-  }
+  if (Version >= 7) ArrangeVersionWord();
 
   // Each variant takes its own format information in the bit lines; the
   // matrix keeps the last one's, and each cell its own eight variants.
@@ -139,9 +126,7 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
     const int penalty = EvaluatePenalty(m);
     if (m == 0 || penalty < Penalty[BestMaskID]) BestMaskID = m;
   }
-  SBitData* formatBits = FreshBits(2);
-  CreateFormatInfo(7, formatBits);
-  ArrangeFormatPattern(formatBits);
+  ArrangeFormatWord(7);
   StoreFormatVariants();
 
   HeldLayout = Layout;

@@ -176,6 +176,9 @@ public:
   // Appends one segment of the byte text: indicator, count field in
   // version group group (0 to 2), characters.
   void AppendSegment(SBitData* bits, const SSegment& segment, int group) const;
+  // The same D data codewords as AssembleDataCode, written straight to
+  // codewords (room for D + 8 bytes) 64 bits at a time; returns D.
+  int WriteDataCodewords(uint8_t* codewords) const;
 
   // ---- Matrix and function patterns (MatrixPatterns.cpp) ------------------
 
@@ -216,6 +219,10 @@ public:
   void CreateVersionInfo(SBitData* bits);            // 18 bits for Version (7 to 40)
   void ArrangeFormatPattern(const SBitData* bits);   // both copies and the dark module
   void ArrangeVersionPattern(const SBitData* bits);  // both copies; nothing below version 7
+  // The same from the words themselves: format information of ECLevel and
+  // mask, version information of Version.
+  void ArrangeFormatWord(int mask);
+  void ArrangeVersionWord();
 
   // ---- Masking and penalty (MaskPenalty.cpp) ------------------------------
 
@@ -276,12 +283,6 @@ private:
   // Bits of the data stream in version (1 to 40) for the mode in Mode (the
   // optimum of its group where UseOptimal), ECI header included.
   int StreamBits(int version);
-  // Kept from symbol to symbol: one bit buffer for the data stream, then the
-  // version and format information in turn.
-  std::unique_ptr<SBitData> Bits;
-  // The bit buffer, empty and zero in its first bytes (as far as the next
-  // writer goes); a fresh buffer to every writer without clearing 10000 bytes.
-  SBitData* FreshBits(int bytes);
 
   // The matrix as bit lines for masking and scoring (about 26 KB), known to
   // the masking code only; made by the first BuildBitLines and kept from
