@@ -140,12 +140,4 @@ void TQRPattern::GetQRModeSize(int& mode, int& version, int& moduleCount) const 
   moduleCount = ModuleCount;
 }
 
-bool TQRPattern::GetPixelData(int row, int col, int& info) const {
-  info = 0;
-  if (!Ready || row < 0 || col < 0 || row >= ModuleCount || col >= ModuleCount) return false;
-  const SPixelData& cell = Pixel(row, col);
-  info = cell.Kind == SPixelData::KindFunction ? -1 : cell.BitNumber;
-  return cell.Masked[BestMaskID] != 0;
-}
-
 int TQRPattern::GetPenalty(int mask) const { return mask >= 0 && mask <= 7 ? Penalty[mask] : -1; }

@@ -112,7 +112,8 @@ public:
   void GetQRModeSize(int& mode, int& version, int& moduleCount) const;
   // The module at (row, col) of the chosen masked variant, true for dark.
   // info: -1 for a function module, else the cell's BitNumber. False with
-  // info 0 outside the symbol or while no complete symbol is held.
+  // info 0 outside the symbol or while no complete symbol is held. Defined
+  // below the class: the image writers call it for every module.
   bool GetPixelData(int row, int col, int& info) const;
   // Penalty score of mask 0 to 7; -1 for any other mask.
   int GetPenalty(int mask) const;
@@ -325,3 +326,11 @@ private:
   // take each variant's own format bits.
   void StoreFormatVariants();
 };
+
+inline bool TQRPattern::GetPixelData(int row, int col, int& info) const {
+  info = 0;
+  if (!Ready || row < 0 || col < 0 || row >= ModuleCount || col >= ModuleCount) return false;
+  const SPixelData& cell = Pixel(row, col);
+  info = cell.Kind == SPixelData::KindFunction ? -1 : cell.BitNumber;
+  return cell.Masked[BestMaskID] != 0;
+}
