@@ -16,10 +16,37 @@
 // Four 64-bit lanes: word w of four lines at once.
 typedef uint64_t TLanes4 __attribute__((vector_size(32)));
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SQUAREWISE_WIDE_LANES
+// The same four lanes as a type of its own, for the scoring code compiled
+// for processors with a vector popcount (AVX-512 VPOPCNTDQ and VL): its
+// counts take one instruction. Only code compiled for those processors may
+// use this type: the instruction is written out as such, since the
+// compiler offers it only to code compiled for them as a whole.
+typedef unsigned long long TLanes4Wide __attribute__((vector_size(32)));
+SQUAREWISE_INLINE TLanes4Wide LaneCounts(TLanes4Wide lanes) {
+  TLanes4Wide counts;
+  asm("vpopcntq %t1, %t0" : "=v"(counts) : "v"(lanes));
+  return counts;
+}
+[[gnu::always_inline]] inline uint64_t AnyBits(TLanes4Wide lanes) {
+  return lanes[0] | lanes[1] | lanes[2] | lanes[3];
+}
+#endif
+
 SQUAREWISE_INLINE int PopCount(uint64_t word) { return std::popcount(word); }
 SQUAREWISE_INLINE int PopCount(TLanes4 lanes) {
   return std::popcount(lanes[0]) + std::popcount(lanes[1]) + std::popcount(lanes[2]) +
          std::popcount(lanes[3]);
+}
+// The count of each lane on its own: for four lines, a vector that the
+// scoring loop adds up as it goes and sums once at the end (a processor with
+// a vector popcount counts all four lanes in one instruction).
+SQUAREWISE_INLINE int LaneCounts(uint64_t word) { return std::popcount(word); }
+SQUAREWISE_INLINE TLanes4 LaneCounts(TLanes4 lanes) {
+  TLanes4 counts;
+  for (int l = 0; l < 4; ++l) counts[l] = static_cast<uint64_t>(std::popcount(lanes[l]));
+  return counts;
 }
 SQUAREWISE_INLINE uint64_t AnyBits(uint64_t word) { return word; }
 SQUAREWISE_INLINE uint64_t AnyBits(TLanes4 lanes) { return lanes[0] | lanes[1] | lanes[2] | lanes[3]; }
@@ -52,6 +79,12 @@ struct TBitLine {
     for (int w = 0; w < Words; ++w) count += PopCount(W[w]);
     return count;
   }
+  // Bits set in each lane: an int for one line, a vector for four.
+  [[gnu::always_inline]] auto CountLanes() const {
+    auto count = LaneCounts(W[0]);
+    for (int w = 1; w < Words; ++w) count += LaneCounts(W[w]);
+    return count;
+  }
   [[gnu::always_inline]] bool Any() const {
     Word any{};
     for (int w = 0; w < Words; ++w) any |= W[w];
@@ -78,8 +111,8 @@ struct TBitLine {
 // A line of any symbol.
 using SBitLine = TBitLine<3>;
 // Four lines side by side.
-template <int Words>
-using TBitLines4 = TBitLine<Words, TLanes4>;
+template <int Words, typename Lanes = TLanes4>
+using TBitLines4 = TBitLine<Words, Lanes>;
 
 // The first n bits set (n in 0..64 x Words), in every lane.
 template <int Words = 3, typename Word = uint64_t>
@@ -102,17 +135,17 @@ SQUAREWISE_INLINE TBitLine<Words> Narrow(const SBitLine& line) {
 }
 
 // Lines lines[0..3], side by side.
-template <int Words>
-SQUAREWISE_INLINE TBitLines4<Words> Gather4(const SBitLine* lines) {
-  TBitLines4<Words> four;
+template <int Words, typename Lanes = TLanes4>
+SQUAREWISE_INLINE TBitLines4<Words, Lanes> Gather4(const SBitLine* lines) {
+  TBitLines4<Words, Lanes> four;
   for (int w = 0; w < Words; ++w)
-    four.W[w] = TLanes4{lines[0].W[w], lines[1].W[w], lines[2].W[w], lines[3].W[w]};
+    four.W[w] = Lanes{lines[0].W[w], lines[1].W[w], lines[2].W[w], lines[3].W[w]};
   return four;
 }
 
 // Lane l of four lines.
-template <int Words>
-SQUAREWISE_INLINE TBitLine<Words> Lane(const TBitLines4<Words>& four, int l) {
+template <int Words, typename Lanes>
+SQUAREWISE_INLINE TBitLine<Words> Lane(const TBitLine<Words, Lanes>& four, int l) {
   TBitLine<Words> line;
   for (int w = 0; w < Words; ++w) line.W[w] = four.W[w][l];
   return line;

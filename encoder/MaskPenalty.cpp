@@ -21,6 +21,9 @@ void TQRPattern::SMaskWorkspaceDelete::operator()(SMaskWorkspace* workspace) con
 // a popcount instruction, and for any x86-64, and the best is chosen at load.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(SQUAREWISE_NO_CPU_CLONES)
 #define SQUAREWISE_POPCOUNT_CLONES __attribute__((target_clones("avx2", "popcnt", "default")))
+#ifdef SQUAREWISE_WIDE_LANES
+#define SQUAREWISE_WIDE_SCORING
+#endif
 #else
 #define SQUAREWISE_POPCOUNT_CLONES
 #endif
@@ -276,17 +279,18 @@ namespace {
 
 // The four rules over all rows and columns of a variant whose lines fit in
 // Words words: four rows and four columns at a time, the last few alone.
-template <int Words>
+template <int Words, typename Lanes>
 [[gnu::always_inline]] inline int ScoreLines(const SBitLine* rows, const SBitLine* cols, int n) {
-  int score = 0;
+  Lanes lanes{};  // the scores of the four lines at a time, lane by lane
   int i = 0;
   for (; i + 4 < n; i += 4) {
-    const TBitLines4<Words> row = Gather4<Words>(rows + i);
-    const TBitLines4<Words> col = Gather4<Words>(cols + i);
-    score += RunPenalty(row, n) + RunPenalty(col, n);
-    score += FinderPenalty(row, n) + FinderPenalty(col, n);
-    score += BlockPenalty(row, Gather4<Words>(rows + i + 1), n);
+    const TBitLines4<Words, Lanes> row = Gather4<Words, Lanes>(rows + i);
+    const TBitLines4<Words, Lanes> col = Gather4<Words, Lanes>(cols + i);
+    lanes += RunPenalty(row, n) + RunPenalty(col, n);
+    lanes += FinderPenalty(row, n) + FinderPenalty(col, n);
+    lanes += BlockPenalty(row, Gather4<Words, Lanes>(rows + i + 1), n);
   }
+  int score = static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
   for (; i < n; ++i) {
     const TBitLine<Words> row = Narrow<Words>(rows[i]);
     const TBitLine<Words> col = Narrow<Words>(cols[i]);
@@ -297,17 +301,51 @@ template <int Words>
   return score;
 }
 
-}  // namespace
+
+// The three rules over every row and column of a variant.
+template <typename Lanes>
+[[gnu::always_inline]] inline int ScoreAllLines(const SBitLine* rows, const SBitLine* cols, int n) {
+  if (n <= 64) return ScoreLines<1, Lanes>(rows, cols, n);
+  if (n <= 128) return ScoreLines<2, Lanes>(rows, cols, n);
+  return ScoreLines<3, Lanes>(rows, cols, n);
+}
 
 SQUAREWISE_POPCOUNT_CLONES
+int ScoreVariant(const SBitLine* rows, const SBitLine* cols, int n) {
+  return ScoreAllLines<TLanes4>(rows, cols, n);
+}
+
+#ifdef SQUAREWISE_WIDE_SCORING
+// For processors with 512-bit vector instructions on 256-bit vectors and a
+// vector popcount: the four lanes' counts in one instruction, and three-way
+// logic in one. Chosen at run time (the load-time choice of the compiler
+// cannot name these features).
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vpopcntdq,avx2,bmi,bmi2,popcnt,lzcnt")))
+int ScoreVariantWide(const SBitLine* rows, const SBitLine* cols, int n) {
+  return ScoreAllLines<TLanes4Wide>(rows, cols, n);
+}
+
+bool HasWideScoring() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("bmi2");
+}
+#endif
+
+}  // namespace
+
 int TQRPattern::EvaluatePenalty(int k) {
   const int n = ModuleCount;
   const SBitLine* rows = Workspace->MaskedRows.data();
   const SBitLine* cols = Workspace->MaskedCols.data();
   int score = BalancePenalty(DarkCount[k], n);
-  if (n <= 64) score += ScoreLines<1>(rows, cols, n);
-  else if (n <= 128) score += ScoreLines<2>(rows, cols, n);
-  else score += ScoreLines<3>(rows, cols, n);
+#ifdef SQUAREWISE_WIDE_SCORING
+  static const bool wide = HasWideScoring();
+  score += wide ? ScoreVariantWide(rows, cols, n) : ScoreVariant(rows, cols, n);
+#else
+  score += ScoreVariant(rows, cols, n);
+#endif
   Penalty[k] = score;
   return score;
 }
