@@ -13,6 +13,11 @@
 // for another.
 #define SQUAREWISE_INLINE [[gnu::always_inline]] inline
 
+// Vectors never cross a call here (everything that takes or returns one is
+// inlined): the note about their calling convention does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // Four 64-bit lanes: word w of four lines at once.
 typedef uint64_t TLanes4 __attribute__((vector_size(32)));
 
@@ -150,3 +155,5 @@ SQUAREWISE_INLINE TBitLine<Words> Lane(const TBitLine<Words, Lanes>& four, int l
   for (int w = 0; w < Words; ++w) line.W[w] = four.W[w][l];
   return line;
 }
+
+#pragma GCC diagnostic pop
