@@ -122,12 +122,14 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
   layout.ECStart = scratch.ECStart;
   layout.ChainCells = std::move(scratch.ChainCells);
   layout.ChainPlaces.resize(layout.ChainCells.size());
-  layout.ChainCellWrites.resize(layout.ChainCells.size());
+  layout.ChainOffsets.resize(layout.ChainCells.size());
+  layout.ChainLights.resize(layout.ChainCells.size());
   for (size_t p = 0; p < layout.ChainCells.size(); ++p) {
     const int cell = layout.ChainCells[p], row = cell / n, col = cell % n;
     layout.ChainPlaces[p] = static_cast<uint32_t>(((row * 3 + col / 64) * 64 + col % 64) << 16 | cell);
     const uint32_t offset = static_cast<uint32_t>(cell * sizeof(SPixelData) + offsetof(SPixelData, Value));
-    layout.ChainCellWrites[p] = offset | uint32_t{scratch.Pixels[cell].Masked.All()} << 24;
+    layout.ChainOffsets[p] = offset;
+    layout.ChainLights[p] = static_cast<uint16_t>(scratch.Pixels[cell].Masked.All() << 8);
   }
   layout.Pixels = std::move(scratch.Pixels);
 }

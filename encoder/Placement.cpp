@@ -2,11 +2,29 @@
 #include "QRPattern.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
 #include "ConsistencyMessage.h"
 #include "SymbolLayout.h"
+
+namespace {
+
+// Value and Masked of eight cells as 16-bit pairs (Value the low byte).
+typedef uint16_t TCellPairs8 __attribute__((vector_size(16)));
+
+// For each codeword, what its eight bits do to the pairs of their cells,
+// the first sent first: 0 where light, 0xFF01 where dark (Value 1, all
+// eight masked variants inverted).
+constexpr auto kDarkCells = [] {
+  std::array<std::array<uint16_t, 8>, 256> rows{};
+  for (int codeword = 0; codeword < 256; ++codeword)
+    for (int b = 0; b < 8; ++b) rows[codeword][b] = (codeword >> (7 - b)) & 1 ? 0xFF01 : 0;
+  return rows;
+}();
+
+}  // namespace
 
 int TQRPattern::PutCode(int& row, int& col, unsigned char codeword) {
   if (row < 0 || col < 0) return 1;
@@ -54,18 +72,21 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyC
     // Value and Masked of each chain cell in one store: light, its mask
     // conditions as they stand; dark, 1 and all eight inverted. The value
     // rows take every module (a light one ORs in nothing), without a branch.
+    // A codeword's eight cells at once: the layout's light pairs XOR the
+    // codeword's row of kDarkCells.
     static_assert(std::endian::native == std::endian::little);
-    const uint32_t* writes = Layout->ChainCellWrites.data();
+    const uint32_t* offsets = Layout->ChainOffsets.data();
+    const uint16_t* lights = Layout->ChainLights.data();
     auto* bytes = reinterpret_cast<unsigned char*>(pixels);
-    for (int k = 0; k < count; ++k, writes += 8, places += 8) {
+    for (int k = 0; k < count; ++k, offsets += 8, lights += 8, places += 8) {
       const unsigned codeword = codewords[k];
-      for (int b = 0; b < 8; ++b) {
-        const uint32_t write = writes[b];
-        const uint32_t dark = (codeword >> (7 - b)) & 1;
-        const uint16_t cell = static_cast<uint16_t>((write >> 16 & 0xFF00) ^ ((0 - dark) & 0xFF01));
-        std::memcpy(bytes + (write & 0xFFFFFF), &cell, 2);
-        words[places[b] >> 22] |= uint64_t{dark} << ((places[b] >> 16) & 63);
-      }
+      TCellPairs8 cells, dark;
+      std::memcpy(&cells, lights, sizeof cells);
+      std::memcpy(&dark, kDarkCells[codeword].data(), sizeof dark);
+      cells ^= dark;
+      for (int b = 0; b < 8; ++b) std::memcpy(bytes + offsets[b], &cells[b], 2);
+      for (int b = 0; b < 8; ++b)
+        words[places[b] >> 22] |= uint64_t{(codeword >> (7 - b)) & 1} << ((places[b] >> 16) & 63);
     }
     return;
   }

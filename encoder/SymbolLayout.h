@@ -32,11 +32,12 @@ struct SSymbolLayout {
   // and its bit in the value rows' words (the high 16 bits: (row x 3 +
   // column / 64) x 64 + column mod 64).
   std::vector<uint32_t> ChainPlaces;
-  // Each chain place as the byte offset in Pixels of its cell's Value (the
-  // low 24 bits) and the cell's Masked light (the eight mask conditions, the
-  // high 8 bits): a symbol that finds the matrix still holding an earlier
+  // Each chain place as the byte offset in Pixels of its cell's Value, and
+  // the cell's Value and Masked light (Masked the eight mask conditions, the
+  // high byte): a symbol that finds the matrix still holding an earlier
   // symbol writes every chain cell from these, in one 16-bit store each.
-  std::vector<uint32_t> ChainCellWrites;
+  std::vector<uint32_t> ChainOffsets;
+  std::vector<uint16_t> ChainLights;
   // Function modules dark (format and version areas light) and free cells,
   // as bit lines.
   std::vector<SBitLine> ValueRows, FreeRows, FreeCols;
