@@ -14,12 +14,6 @@ namespace {
 
 constexpr uint8_t kFunction = SPixelData::KindFunction;
 
-// Modules a side from which a matrix that still holds an earlier symbol of
-// the same version and level is written over rather than copied again
-// (version 20, 110 KB of cells): a smaller block copies about as fast as
-// its chain cells are written (measured at versions 1, 10 and 40).
-constexpr int kSmallestHeldMatrix = 97;
-
 // Top-left coordinates of the alignment patterns of a version 2 to 40
 // symbol of n modules a side, centre - 2, from 4 up to n - 9. Returns how
 // many there are on each axis.
@@ -110,11 +104,11 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
     return;
   }
   // Copied whole (one block move) into the block the matrix already has,
-  // unless the matrix holds it already and is large: a small matrix is
-  // copied faster than its chain cells are written one by one.
+  // unless the matrix holds it already: writing its chain cells over is
+  // faster than the copy at every version.
   const SSymbolLayout& layout = *Layout;
   ModuleCount = PixelRows = moduleCount = layout.ModuleCount;
-  if (HeldLayout != Layout || layout.ModuleCount < kSmallestHeldMatrix) {
+  if (HeldLayout != Layout) {
     HeldLayout = nullptr;
     Pixels.assign(layout.Pixels.begin(), layout.Pixels.end());
     ChainCells.assign(layout.ChainCells.begin(), layout.ChainCells.end());
