@@ -131,6 +131,20 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
     layout.ChainOffsets[p] = offset;
     layout.ChainLights[p] = static_cast<uint16_t>(scratch.Pixels[cell].Masked.All() << 8);
   }
+  layout.CodewordBlocks.assign(layout.ChainCells.size() / 8, 0);
+  for (size_t k = 0; k < layout.CodewordBlocks.size(); ++k) {
+    const uint16_t* cells = &layout.ChainCells[8 * k];
+    const int row = cells[0] / n, col = cells[0] % n;
+    const int step = cells[2] / n - row;  // +1 down, -1 up
+    bool block = col % 64 != 0 && (step == 1 || step == -1);
+    for (int i = 0; i < 4 && block; ++i)
+      block = cells[2 * i] == (row + i * step) * n + col && cells[2 * i + 1] == cells[2 * i] - 1;
+    if (block)
+      layout.CodewordBlocks[k] = SSymbolLayout::kCodewordBlock |
+                                 (step < 0 ? SSymbolLayout::kCodewordUpward : 0) |
+                                 static_cast<uint32_t>((col - 1) % 64) << 16 |
+                                 static_cast<uint32_t>(row * 3 + col / 64);
+  }
   layout.Pixels = std::move(scratch.Pixels);
 }
 
@@ -198,10 +212,13 @@ template <int Words>
                                               int k, int n) {
   const SMaskLines& mask = MaskLines();
   int dark = 0;
-  for (int i = 0; i < n; ++i) {
+  // period: i mod 12, counted along rather than divided out.
+  for (int i = 0, period = 0; i < n; ++i, period = period == 11 ? 0 : period + 1) {
+    const SBitLine& rowMask = mask.Rows[k][period];
+    const SBitLine& colMask = mask.Cols[k][period];
     for (int w = 0; w < Words; ++w) {
-      masked[i].W[w] = value[i].W[w] ^ (mask.Rows[k][i % 12].W[w] & free[i].W[w]);
-      maskedCols[i].W[w] = valueCols[i].W[w] ^ (mask.Cols[k][i % 12].W[w] & freeCols[i].W[w]);
+      masked[i].W[w] = value[i].W[w] ^ (rowMask.W[w] & free[i].W[w]);
+      maskedCols[i].W[w] = valueCols[i].W[w] ^ (colMask.W[w] & freeCols[i].W[w]);
       dark += PopCount(masked[i].W[w]);
     }
   }

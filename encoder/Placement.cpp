@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "ConsistencyMessage.h"
@@ -77,6 +78,7 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyC
     static_assert(std::endian::native == std::endian::little);
     const uint32_t* offsets = Layout->ChainOffsets.data();
     const uint16_t* lights = Layout->ChainLights.data();
+    const uint32_t* blocks = Layout->CodewordBlocks.data();
     auto* bytes = reinterpret_cast<unsigned char*>(pixels);
     for (int k = 0; k < count; ++k, offsets += 8, lights += 8, places += 8) {
       const unsigned codeword = codewords[k];
@@ -85,6 +87,16 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyC
       std::memcpy(&dark, kDarkCells[codeword].data(), sizeof dark);
       cells ^= dark;
       for (int b = 0; b < 8; ++b) std::memcpy(bytes + offsets[b], &cells[b], 2);
+      // The value rows: a 2 x 4 block takes two bits a row (the right
+      // column's the higher), any other codeword a bit a place.
+      const uint32_t block = blocks[k];
+      if (block & SSymbolLayout::kCodewordBlock) {
+        uint64_t* word = words + (block & 0xFFFF);
+        const ptrdiff_t step = block & SSymbolLayout::kCodewordUpward ? -3 : 3;
+        const int shift = (block >> 16) & 63;
+        for (int i = 0; i < 4; ++i, word += step) *word |= uint64_t{(codeword >> (6 - 2 * i)) & 3} << shift;
+        continue;
+      }
       for (int b = 0; b < 8; ++b)
         words[places[b] >> 22] |= uint64_t{(codeword >> (7 - b)) & 1} << ((places[b] >> 16) & 63);
     }

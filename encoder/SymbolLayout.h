@@ -38,6 +38,14 @@ struct SSymbolLayout {
   // symbol writes every chain cell from these, in one 16-bit store each.
   std::vector<uint32_t> ChainOffsets;
   std::vector<uint16_t> ChainLights;
+  // Each codeword (by its first place) whose eight places make a 2 x 4
+  // block, the pattern of most of them: right cell, left cell, then the
+  // next row up or down, four rows, both columns in one 64-bit word. Then
+  // kCodewordBlock, kCodewordUpward where the rows go up, the left
+  // column's bit in that word (bits 16 to 21), and the word index of the
+  // first row (the low 16 bits); 0 for any other codeword.
+  std::vector<uint32_t> CodewordBlocks;
+  static constexpr uint32_t kCodewordBlock = 1u << 31, kCodewordUpward = 1u << 30;
   // Function modules dark (format and version areas light) and free cells,
   // as bit lines.
   std::vector<SBitLine> ValueRows, FreeRows, FreeCols;
