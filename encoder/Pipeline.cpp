@@ -114,7 +114,7 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   }
   for (int j = 0; j < blockCount; ++j)
     for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];
-  PlaceCodewords(sent, dataTotal + ecTotal, HeldLayout != nullptr);
+  PlaceCodewords(sent, dataTotal + ecTotal);
 
   if (Version >= 7) ArrangeVersionWord();
 

@@ -48,7 +48,7 @@ int TQRPattern::PutChainCode(int& place, int end, unsigned char codeword) {
   return 0;
 }
 
-void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyCell) {
+void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count) {
   const int end = 8 * count;
   if (!Layout) {
     int place = 0;
@@ -56,9 +56,10 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyC
       if (PutChainCode(place, end, codewords[k]) != 0) ShowConsistencyMessage("Huh?5");
     return;
   }
-  // From a shared layout: each module also inverts its eight masked
-  // variants where dark, and goes into the value rows, so that no later
-  // pass over the matrix is needed.
+  // From a shared layout: each chain cell takes its module and its eight
+  // masked variants (inverted where dark), and each module goes into the
+  // value rows, so that no later pass over the matrix is needed. Every
+  // chain cell is written: the matrix may hold an earlier symbol.
   if (static_cast<size_t>(end) > ChainCells.size()) {
     ShowConsistencyMessage("Huh?5");
     return;
@@ -69,50 +70,32 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count, bool everyC
   uint64_t* words = &rows[0].W[0];
   const uint32_t* places = Layout->ChainPlaces.data();
   SPixelData* pixels = Pixels.data();
-  if (everyCell) {
-    // Value and Masked of each chain cell in one store: light, its mask
-    // conditions as they stand; dark, 1 and all eight inverted. The value
-    // rows take every module (a light one ORs in nothing), without a branch.
-    // A codeword's eight cells at once: the layout's light pairs XOR the
-    // codeword's row of kDarkCells.
-    static_assert(std::endian::native == std::endian::little);
-    const uint32_t* offsets = Layout->ChainOffsets.data();
-    const uint16_t* lights = Layout->ChainLights.data();
-    const uint32_t* blocks = Layout->CodewordBlocks.data();
-    auto* bytes = reinterpret_cast<unsigned char*>(pixels);
-    for (int k = 0; k < count; ++k, offsets += 8, lights += 8, places += 8) {
-      const unsigned codeword = codewords[k];
-      TCellPairs8 cells, dark;
-      std::memcpy(&cells, lights, sizeof cells);
-      std::memcpy(&dark, kDarkCells[codeword].data(), sizeof dark);
-      cells ^= dark;
-      for (int b = 0; b < 8; ++b) std::memcpy(bytes + offsets[b], &cells[b], 2);
-      // The value rows: a 2 x 4 block takes two bits a row (the right
-      // column's the higher), any other codeword a bit a place.
-      const uint32_t block = blocks[k];
-      if (block & SSymbolLayout::kCodewordBlock) {
-        uint64_t* word = words + (block & 0xFFFF);
-        const ptrdiff_t step = block & SSymbolLayout::kCodewordUpward ? -3 : 3;
-        const int shift = (block >> 16) & 63;
-        for (int i = 0; i < 4; ++i, word += step) *word |= uint64_t{(codeword >> (6 - 2 * i)) & 3} << shift;
-        continue;
-      }
-      for (int b = 0; b < 8; ++b)
-        words[places[b] >> 22] |= uint64_t{(codeword >> (7 - b)) & 1} << ((places[b] >> 16) & 63);
+  // Value and Masked of a codeword's eight cells at once: the layout's
+  // light pairs XOR the codeword's row of kDarkCells, then a 16-bit store
+  // each.
+  static_assert(std::endian::native == std::endian::little);
+  const uint32_t* offsets = Layout->ChainOffsets.data();
+  const uint16_t* lights = Layout->ChainLights.data();
+  const uint32_t* blocks = Layout->CodewordBlocks.data();
+  auto* bytes = reinterpret_cast<unsigned char*>(pixels);
+  for (int k = 0; k < count; ++k, offsets += 8, lights += 8, places += 8) {
+    const unsigned codeword = codewords[k];
+    TCellPairs8 cells, dark;
+    std::memcpy(&cells, lights, sizeof cells);
+    std::memcpy(&dark, kDarkCells[codeword].data(), sizeof dark);
+    cells ^= dark;
+    for (int b = 0; b < 8; ++b) std::memcpy(bytes + offsets[b], &cells[b], 2);
+    // The value rows: a 2 x 4 block takes two bits a row (the right
+    // column's the higher), any other codeword a bit a place.
+    const uint32_t block = blocks[k];
+    if (block & SSymbolLayout::kCodewordBlock) {
+      uint64_t* word = words + (block & 0xFFFF);
+      const ptrdiff_t step = block & SSymbolLayout::kCodewordUpward ? -3 : 3;
+      const int shift = (block >> 16) & 63;
+      for (int i = 0; i < 4; ++i, word += step) *word |= uint64_t{(codeword >> (6 - 2 * i)) & 3} << shift;
+      continue;
     }
-    return;
-  }
-  // Light modules are as the layout has them: only the dark ones are
-  // written, found 64 places (eight codewords) at a time.
-  for (int k = 0; k < count; k += 8) {
-    uint64_t dark = 0;
-    for (int b = 0; b < 8; ++b) dark = dark << 8 | (k + b < count ? codewords[k + b] : 0);
-    for (; dark != 0; dark &= dark - 1) {
-      const uint32_t place = places[8 * k + 63 - std::countr_zero(dark)];
-      SPixelData& cell = pixels[place & 0xFFFF];
-      cell.Value = 1;
-      cell.Masked.SetAll(static_cast<uint8_t>(~cell.Masked.All()));
-      words[place >> 22] |= uint64_t{1} << ((place >> 16) & 63);
-    }
+    for (int b = 0; b < 8; ++b)
+      words[places[b] >> 22] |= uint64_t{(codeword >> (7 - b)) & 1} << ((places[b] >> 16) & 63);
   }
 }

@@ -312,11 +312,9 @@ private:
   void BuildPixelData(int version, int level, int& moduleCount, int& functionModules,
                       int& infoModules, int& dataModules, int& codewords, int& remainderBits);
   // Places count codewords (data, then error correction, in the order sent)
-  // along the chains; from a shared layout also into Masked and the bit lines.
-  // everyCell: each chain cell is written, light ones too (the matrix holds
-  // an earlier symbol's modules); else only the dark ones (it holds the
-  // layout's light cells).
-  void PlaceCodewords(const uint8_t* codewords, int count, bool everyCell = false);
+  // along the chains; from a shared layout also into Masked and the bit
+  // lines, every chain cell written (the matrix may hold an earlier symbol).
+  void PlaceCodewords(const uint8_t* codewords, int count);
 
   // Mirrors the finished matrix as bit lines, and fills Masked of every
   // cell for all eight masks, all in one pass before the mask loop (from a
