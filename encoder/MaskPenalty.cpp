@@ -297,11 +297,25 @@ void TQRPattern::StoreFormatVariants() {
 namespace {
 
 // The four rules over all rows and columns of a variant whose lines fit in
-// Words words: four rows and four columns at a time, the last few alone.
-template <int Words, typename Lanes>
+// Words words: in a symbol of at most 32 modules a side eight rows and
+// eight columns at a time, then four at a time, the last few alone.
+template <int Words, typename Lanes, typename Lanes8>
 [[gnu::always_inline]] inline int ScoreLines(const SBitLine* rows, const SBitLine* cols, int n) {
-  Lanes lanes{};  // the scores of the four lines at a time, lane by lane
   int i = 0;
+  int score = 0;
+  if (Words == 1 && n <= 32) {
+    Lanes8 lanes{};
+    for (; i + 8 < n; i += 8) {
+      const TBitLine<1, Lanes8> row = Gather8<Lanes8>(rows + i);
+      const TBitLine<1, Lanes8> col = Gather8<Lanes8>(cols + i);
+      lanes += RunPenalty(row, n) + RunPenalty(col, n);
+      lanes += FinderPenalty(row, n) + FinderPenalty(col, n);
+      lanes += BlockPenalty(row, Gather8<Lanes8>(rows + i + 1), n);
+    }
+    const Lanes8 half = lanes + __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7, 0, 1, 2, 3);
+    score = static_cast<int>(half[0] + half[1] + half[2] + half[3]);
+  }
+  Lanes lanes{};  // the scores of the four lines at a time, lane by lane
   for (; i + 4 < n; i += 4) {
     const TBitLines4<Words, Lanes> row = Gather4<Words, Lanes>(rows + i);
     const TBitLines4<Words, Lanes> col = Gather4<Words, Lanes>(cols + i);
@@ -309,7 +323,7 @@ template <int Words, typename Lanes>
     lanes += FinderPenalty(row, n) + FinderPenalty(col, n);
     lanes += BlockPenalty(row, Gather4<Words, Lanes>(rows + i + 1), n);
   }
-  int score = static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+  score += static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
   for (; i < n; ++i) {
     const TBitLine<Words> row = Narrow<Words>(rows[i]);
     const TBitLine<Words> col = Narrow<Words>(cols[i]);
@@ -322,16 +336,16 @@ template <int Words, typename Lanes>
 
 
 // The three rules over every row and column of a variant.
-template <typename Lanes>
+template <typename Lanes, typename Lanes8>
 [[gnu::always_inline]] inline int ScoreAllLines(const SBitLine* rows, const SBitLine* cols, int n) {
-  if (n <= 64) return ScoreLines<1, Lanes>(rows, cols, n);
-  if (n <= 128) return ScoreLines<2, Lanes>(rows, cols, n);
-  return ScoreLines<3, Lanes>(rows, cols, n);
+  if (n <= 64) return ScoreLines<1, Lanes, Lanes8>(rows, cols, n);
+  if (n <= 128) return ScoreLines<2, Lanes, Lanes8>(rows, cols, n);
+  return ScoreLines<3, Lanes, Lanes8>(rows, cols, n);
 }
 
 SQUAREWISE_POPCOUNT_CLONES
 int ScoreVariant(const SBitLine* rows, const SBitLine* cols, int n) {
-  return ScoreAllLines<TLanes4>(rows, cols, n);
+  return ScoreAllLines<TLanes4, TLanes8>(rows, cols, n);
 }
 
 #ifdef SQUAREWISE_WIDE_SCORING
@@ -341,7 +355,7 @@ int ScoreVariant(const SBitLine* rows, const SBitLine* cols, int n) {
 // cannot name these features).
 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vpopcntdq,avx2,bmi,bmi2,popcnt,lzcnt")))
 int ScoreVariantWide(const SBitLine* rows, const SBitLine* cols, int n) {
-  return ScoreAllLines<TLanes4Wide>(rows, cols, n);
+  return ScoreAllLines<TLanes4Wide, TLanes8Wide>(rows, cols, n);
 }
 
 bool HasWideScoring() {

@@ -85,7 +85,7 @@ SQUAREWISE_INLINE auto FinderPenalty(const TBitLine<Words, Word>& line, int n) {
       for (uint64_t bits = after.W[w]; bits != 0; bits &= bits - 1)
         if (FinderScanIdleAt(line, 64 * w + std::countr_zero(bits))) score += 40;
   } else {
-    for (int l = 0; l < 4; ++l) {
+    for (int l = 0; l < kLanes<Word>; ++l) {
       const TBitLine<Words> one = Lane(line, l);
       for (int w = 0; w < Words; ++w)
         for (uint64_t bits = after.W[w][l]; bits != 0; bits &= bits - 1)
