@@ -116,6 +116,7 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
   const int n = layout.ModuleCount;
   const SMaskWorkspace& ws = *scratch.Workspace;
   layout.ValueRows.assign(ws.ValueRows.begin(), ws.ValueRows.begin() + n);
+  layout.ValueCols.assign(ws.ValueCols.begin(), ws.ValueCols.begin() + n);
   layout.FreeRows.assign(ws.FreeRows.begin(), ws.FreeRows.begin() + n);
   layout.FreeCols.assign(ws.FreeCols.begin(), ws.FreeCols.begin() + n);
   layout.DataStart = scratch.DataStart;
@@ -123,15 +124,18 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
   layout.ChainCells = std::move(scratch.ChainCells);
   layout.ChainPlaces.resize(layout.ChainCells.size());
   layout.ChainOffsets.resize(layout.ChainCells.size());
+  layout.ChainColumnBits.resize(layout.ChainCells.size());
   layout.ChainLights.resize(layout.ChainCells.size());
   for (size_t p = 0; p < layout.ChainCells.size(); ++p) {
     const int cell = layout.ChainCells[p], row = cell / n, col = cell % n;
     layout.ChainPlaces[p] = static_cast<uint32_t>(((row * 3 + col / 64) * 64 + col % 64) << 16 | cell);
+    layout.ChainColumnBits[p] = static_cast<uint16_t>((col * 3 + row / 64) * 64 + row % 64);
     const uint32_t offset = static_cast<uint32_t>(cell * sizeof(SPixelData) + offsetof(SPixelData, Value));
     layout.ChainOffsets[p] = offset;
     layout.ChainLights[p] = static_cast<uint16_t>(scratch.Pixels[cell].Masked.All() << 8);
   }
   layout.CodewordBlocks.assign(layout.ChainCells.size() / 8, 0);
+  layout.CodewordColumns.assign(layout.ChainCells.size() / 8, 0);
   for (size_t k = 0; k < layout.CodewordBlocks.size(); ++k) {
     const uint16_t* cells = &layout.ChainCells[8 * k];
     const int row = cells[0] / n, col = cells[0] % n;
@@ -139,11 +143,17 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
     bool block = col % 64 != 0 && (step == 1 || step == -1);
     for (int i = 0; i < 4 && block; ++i)
       block = cells[2 * i] == (row + i * step) * n + col && cells[2 * i + 1] == cells[2 * i] - 1;
-    if (block)
-      layout.CodewordBlocks[k] = SSymbolLayout::kCodewordBlock |
-                                 (step < 0 ? SSymbolLayout::kCodewordUpward : 0) |
-                                 static_cast<uint32_t>((col - 1) % 64) << 16 |
-                                 static_cast<uint32_t>(row * 3 + col / 64);
+    if (!block) continue;
+    layout.CodewordBlocks[k] = SSymbolLayout::kCodewordBlock |
+                               (step < 0 ? SSymbolLayout::kCodewordUpward : 0) |
+                               static_cast<uint32_t>((col - 1) % 64) << 16 |
+                               static_cast<uint32_t>(row * 3 + col / 64);
+    const int top = step < 0 ? row - 3 : row;  // the block's first row
+    if (top / 64 == (top + 3) / 64)
+      layout.CodewordColumns[k] = SSymbolLayout::kCodewordBlock |
+                                  (step < 0 ? SSymbolLayout::kCodewordUpward : 0) |
+                                  static_cast<uint32_t>(top % 64) << 16 |
+                                  static_cast<uint32_t>(col * 3 + top / 64);
   }
   layout.Pixels = std::move(scratch.Pixels);
 }
@@ -154,9 +164,10 @@ void TQRPattern::BuildBitLines() {
   const int n = ModuleCount;
   ws.Format = -1;
   if (Layout) {
-    // PlaceCodewords has set the value rows and Masked of every chain cell;
-    // the version information (the only other module written since the
-    // layout was built) goes in the same way, then the columns follow.
+    // PlaceCodewords has set the value rows (and in a small symbol the
+    // columns) and Masked of every chain cell; the version information (the
+    // only other module written since the layout was built) goes in the
+    // same way, then a large symbol's columns follow from its rows.
     if (Version >= 7) {
       for (int a = 0; a < 6; ++a) {
         for (int b = n - 11; b <= n - 9; ++b) {
@@ -164,13 +175,15 @@ void TQRPattern::BuildBitLines() {
             SPixelData& cell = Pixel(r, c);
             cell.Masked.SetAll(static_cast<uint8_t>(0 - cell.Value));
             ws.ValueRows[r].W[c >> 6] |= uint64_t{cell.Value} << (c & 63);
+            if (n <= SSymbolLayout::kPlacedColumnsModules)
+              ws.ValueCols[c].W[r >> 6] |= uint64_t{cell.Value} << (r & 63);
           }
         }
       }
     }
     std::copy(Layout->FreeRows.begin(), Layout->FreeRows.end(), ws.FreeRows.begin());
     std::copy(Layout->FreeCols.begin(), Layout->FreeCols.end(), ws.FreeCols.begin());
-    Transpose(ws.ValueRows.data(), ws.ValueCols.data(), n);
+    if (n > SSymbolLayout::kPlacedColumnsModules) Transpose(ws.ValueRows.data(), ws.ValueCols.data(), n);
     return;
   }
   const SMaskLines& mask = MaskLines();

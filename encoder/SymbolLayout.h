@@ -45,10 +45,22 @@ struct SSymbolLayout {
   // column's bit in that word (bits 16 to 21), and the word index of the
   // first row (the low 16 bits); 0 for any other codeword.
   std::vector<uint32_t> CodewordBlocks;
+  // The same blocks for the value columns, where the four rows lie in one
+  // word of each column: flags as above, the first row's bit in that word
+  // (bits 16 to 21) and the right column's word index (the low 16 bits;
+  // the left column's is 3 less); 0 for any other codeword.
+  std::vector<uint32_t> CodewordColumns;
+  // Each chain place's bit in the value columns' words: (column x 3 +
+  // row / 64) x 64 + row mod 64.
+  std::vector<uint16_t> ChainColumnBits;
+  // Up to this many modules a side the value columns are placed like the
+  // rows; a larger symbol's are transposed from the rows, which is faster
+  // there (measured at 21, 57 and 177 modules).
+  static constexpr int kPlacedColumnsModules = 32;
   static constexpr uint32_t kCodewordBlock = 1u << 31, kCodewordUpward = 1u << 30;
   // Function modules dark (format and version areas light) and free cells,
-  // as bit lines.
-  std::vector<SBitLine> ValueRows, FreeRows, FreeCols;
+  // as bit lines by rows and by columns.
+  std::vector<SBitLine> ValueRows, ValueCols, FreeRows, FreeCols;
 };
 
 // Bit-line views of the matrix, rebuilt per symbol: unmasked modules and
