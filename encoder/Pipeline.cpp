@@ -102,15 +102,19 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
     for (int k = 0; k < shortLength; ++k, out += blockCount) *out = block[k];
     if (blockLength(j) > shortLength) sent[shortLength * blockCount + (j - shortBlocks)] = block[shortLength];
   }
-  // Two blocks at a time (the later one first: it is as long or longer),
-  // whose divisions overlap.
-  for (int j = 0; j < blockCount; j += 2) {
-    if (j + 1 < blockCount) {
-      ReedSolomonTwoBlocks(data + blockStart(j + 1), blockLength(j + 1), data + blockStart(j),
-                           blockLength(j), ecLength, ec + (j + 1) * ecLength, ec + j * ecLength);
-    } else {
-      ReedSolomonCodewords(data + blockStart(j), blockLength(j), ecLength, ec + j * ecLength);
+  // Four blocks at a time (then two, then one), whose divisions overlap.
+  for (int j = 0; j < blockCount;) {
+    const int group = blockCount - j >= 4 ? 4 : blockCount - j >= 2 ? 2 : 1;
+    const uint8_t* blocks[4];
+    int lengths[4];
+    uint8_t* out[4];
+    for (int b = 0; b < group; ++b) {
+      blocks[b] = data + blockStart(j + b);
+      lengths[b] = blockLength(j + b);
+      out[b] = ec + (j + b) * ecLength;
     }
+    ReedSolomonBlocks(blocks, lengths, group, ecLength, out);
+    j += group;
   }
   for (int j = 0; j < blockCount; ++j)
     for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];

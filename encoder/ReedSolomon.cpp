@@ -79,14 +79,14 @@ void DivideByWords(const uint8_t* data, int length, const SCode& code, uint8_t* 
   std::memcpy(ec, bytes, code.Generator.Degree);
 }
 
-// Two blocks of the same code at once (lengths length0 >= length1, at most
-// one apart, as the blocks of a symbol are): each step of one division waits
-// for the one before it (the register's first byte picks the next row), so
-// two independent divisions in one loop run in the time of about one.
-template <int Words>
-void DivideTwoByWords(const uint8_t* data0, int length0, const uint8_t* data1, int length1,
-                      const SCode& code, uint8_t* ec0, uint8_t* ec1) {
-  uint64_t r[Words] = {}, s[Words] = {};
+// Blocks blocks of the same code at once (block j of length[j], all as long
+// as the last or one codeword shorter, as the blocks of a symbol are): each
+// step of one division waits for the one before it (the register's first
+// byte picks the next row), so independent divisions in one loop overlap.
+template <int Words, int Blocks>
+void DivideBlocksByWords(const uint8_t* const* data, const int* length, const SCode& code,
+                         uint8_t* const* ec) {
+  uint64_t r[Blocks][Words] = {};
   const uint8_t* products = code.Products.data();
   const int stride = code.Stride;
   auto step = [products, stride](uint64_t* reg, uint8_t codeword) {
@@ -97,16 +97,16 @@ void DivideTwoByWords(const uint8_t* data0, int length0, const uint8_t* data1, i
       reg[w] = ((reg[w] >> 8) | (w + 1 < Words ? reg[w + 1] << 56 : 0)) ^ p;
     }
   };
-  for (int k = 0; k < length1; ++k) {
-    step(r, data0[k]);
-    step(s, data1[k]);
+  const int shortest = length[0];
+  for (int k = 0; k < shortest; ++k)
+    for (int j = 0; j < Blocks; ++j) step(r[j], data[j][k]);
+  for (int j = 0; j < Blocks; ++j)
+    if (length[j] > shortest) step(r[j], data[j][shortest]);
+  for (int j = 0; j < Blocks; ++j) {
+    uint8_t bytes[8 * Words];
+    std::memcpy(bytes, r[j], sizeof bytes);
+    std::memcpy(ec[j], bytes, code.Generator.Degree);
   }
-  for (int k = length1; k < length0; ++k) step(r, data0[k]);
-  uint8_t bytes[8 * Words];
-  std::memcpy(bytes, r, sizeof bytes);
-  std::memcpy(ec0, bytes, code.Generator.Degree);
-  std::memcpy(bytes, s, sizeof bytes);
-  std::memcpy(ec1, bytes, code.Generator.Degree);
 }
 
 // The same a byte at a time, for any degree and byte order.
@@ -134,20 +134,26 @@ void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec) {
   DivideByBytes(data, length, code, ec);
 }
 
-void ReedSolomonTwoBlocks(const uint8_t* data0, int length0, const uint8_t* data1, int length1,
-                          int n, uint8_t* ec0, uint8_t* ec1) {
+void ReedSolomonBlocks(const uint8_t* const* data, const int* length, int count, int n,
+                       uint8_t* const* ec) {
   const SCode& code = Code(n);
   const int degree = code.Generator.Degree;
+  bool even = true;  // each block as long as the first or one longer
+  for (int j = 1; j < count; ++j) even = even && length[j] >= length[0] && length[j] - length[0] <= 1;
   if constexpr (std::endian::native == std::endian::little) {
-    if (length0 >= length1 && length0 - length1 <= 1) {
-      if (degree <= 8) return DivideTwoByWords<1>(data0, length0, data1, length1, code, ec0, ec1);
-      if (degree <= 16) return DivideTwoByWords<2>(data0, length0, data1, length1, code, ec0, ec1);
-      if (degree <= 24) return DivideTwoByWords<3>(data0, length0, data1, length1, code, ec0, ec1);
-      if (degree <= 32) return DivideTwoByWords<4>(data0, length0, data1, length1, code, ec0, ec1);
+    if (even && (count == 2 || count == 4) && degree <= 32) {
+      auto divide = [&]<int Words>() {
+        if (count == 4) DivideBlocksByWords<Words, 4>(data, length, code, ec);
+        else DivideBlocksByWords<Words, 2>(data, length, code, ec);
+      };
+      if (degree <= 8) divide.template operator()<1>();
+      else if (degree <= 16) divide.template operator()<2>();
+      else if (degree <= 24) divide.template operator()<3>();
+      else divide.template operator()<4>();
+      return;
     }
   }
-  ReedSolomonCodewords(data0, length0, n, ec0);
-  ReedSolomonCodewords(data1, length1, n, ec1);
+  for (int j = 0; j < count; ++j) ReedSolomonCodewords(data[j], length[j], n, ec[j]);
 }
 
 const RFFPolynomials& RReedSolomon::Generator(int n) { return Code(n).Generator; }

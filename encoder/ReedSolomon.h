@@ -14,10 +14,12 @@
 // that needs them, read-only after that and shared by every thread.
 void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec);
 
-// The same for two blocks of one symbol at once, the first as long as the
-// second or one codeword longer; faster than two calls, same codewords.
-void ReedSolomonTwoBlocks(const uint8_t* data0, int length0, const uint8_t* data1, int length1,
-                          int n, uint8_t* ec0, uint8_t* ec1);
+// The same for count blocks of one symbol at once (block j: length[j]
+// codewords at data[j], its codewords to ec[j]); faster than a call each for
+// two or four blocks whose lengths differ by at most one from the first's
+// upwards, as a symbol's do; same codewords.
+void ReedSolomonBlocks(const uint8_t* const* data, const int* length, int count, int n,
+                       uint8_t* const* ec);
 
 class RReedSolomon {
 public:
