@@ -1,12 +1,16 @@
 // Everything a caller can see of the encoder after CreateQRPattern, over a
 // large table of cases, as one digest line per case: for comparing two
 // builds of the encoder (an optimisation must leave every line as it was).
-//   squarewise_dump reused|fresh|threads > FILE
+//   squarewise_dump reused|fresh|threads|again > FILE
 // reused: one object for all cases, in a fixed shuffled order (so that each
 // symbol follows one of another size); fresh: a new object per case;
 // threads: a new object per case, the cases shared out over four threads
 // that start together, so that whatever is built once per process is built
-// while the others use it. The lines are printed in case order either way.
+// while the others use it; again: a new object per case that first makes
+// the symbol of the text backwards (most often of the same version and
+// level), so that the case's symbol is written over another one: its lines
+// of complete symbols are those of fresh. The lines are printed in case
+// order either way.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -166,8 +170,8 @@ std::string Dump(TQRPattern& pattern, const SDumpCase& c) {
 
 int main(int argc, char** argv) {
   const std::string how = argc == 2 ? argv[1] : "";
-  if (how != "reused" && how != "fresh" && how != "threads") {
-    std::fprintf(stderr, "usage: %s reused|fresh|threads\n", argv[0]);
+  if (how != "reused" && how != "fresh" && how != "threads" && how != "again") {
+    std::fprintf(stderr, "usage: %s reused|fresh|threads|again\n", argv[0]);
     return 64;
   }
   const std::vector<SDumpCase> cases = MakeCases();
@@ -178,6 +182,14 @@ int main(int argc, char** argv) {
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     TQRPattern pattern;
     for (size_t i : order) lines[i] = Dump(pattern, cases[i]);
+  } else if (how == "again") {
+    for (size_t i = 0; i < cases.size(); ++i) {
+      TQRPattern pattern;
+      SDumpCase backwards = cases[i];
+      std::reverse(backwards.Text.begin(), backwards.Text.end());
+      Dump(pattern, backwards);
+      lines[i] = Dump(pattern, cases[i]);
+    }
   } else if (how == "fresh") {
     for (size_t i = 0; i < cases.size(); ++i) {
       TQRPattern pattern;

@@ -64,25 +64,52 @@ void TQRPattern::CreateVersionInfo(SBitData* bits) {
   CatData(bits, Version >= 0 && Version <= kMaxVersion ? kVersionWords[Version] : VersionWord(Version), 18);
 }
 
-void TQRPattern::ArrangeFormatPattern(const SBitData* bits) {
-  const int n = ModuleCount;
+namespace {
+
+// Both copies of the format information, bit(i) giving bit i (the first
+// sent first), and the dark module.
+template <typename Bit>
+void PlaceFormatBits(TQRPattern& pattern, Bit&& bit) {
+  const int n = pattern.ModuleCount;
   auto place = [n](int e) { return e < 0 ? n + e : e; };
   for (int i = 0; i < 15; ++i) {
-    const uint8_t bit = static_cast<uint8_t>(BitAt(bits, i));
-    Pixel(place(kFormatFirstRow[i]), place(kFormatFirstCol[i])).Value = bit;
-    Pixel(kFormatSecondRow[i], kFormatSecondCol[i]).Value = bit;
+    const uint8_t value = static_cast<uint8_t>(bit(i));
+    pattern.Pixel(place(kFormatFirstRow[i]), place(kFormatFirstCol[i])).Value = value;
+    pattern.Pixel(kFormatSecondRow[i], kFormatSecondCol[i]).Value = value;
   }
-  Pixel(n - 8, 8).Value = 1;  // the dark module
+  pattern.Pixel(n - 8, 8).Value = 1;  // the dark module
+}
+
+// Both copies of the version information, bit(i) giving bit i.
+template <typename Bit>
+void PlaceVersionBits(TQRPattern& pattern, Bit&& bit) {
+  if (pattern.Version < 7) return;
+  const int n = pattern.ModuleCount;
+  for (int i = 0; i < 18; ++i) {
+    const uint8_t value = static_cast<uint8_t>(bit(i));
+    const int a = 5 - i / 3;
+    const int b = n - 9 - i % 3;
+    pattern.Pixel(a, b).Value = value;  // top right, 6 x 3
+    pattern.Pixel(b, a).Value = value;  // bottom left, its transpose
+  }
+}
+
+}  // namespace
+
+void TQRPattern::ArrangeFormatPattern(const SBitData* bits) {
+  PlaceFormatBits(*this, [bits](int i) { return BitAt(bits, i); });
 }
 
 void TQRPattern::ArrangeVersionPattern(const SBitData* bits) {
-  if (Version < 7) return;
-  const int n = ModuleCount;
-  for (int i = 0; i < 18; ++i) {
-    const uint8_t bit = static_cast<uint8_t>(BitAt(bits, i));
-    const int a = 5 - i / 3;
-    const int b = n - 9 - i % 3;
-    Pixel(a, b).Value = bit;  // top right, 6 x 3
-    Pixel(b, a).Value = bit;  // bottom left, its transpose
-  }
+  PlaceVersionBits(*this, [bits](int i) { return BitAt(bits, i); });
+}
+
+void TQRPattern::ArrangeFormatWord(int mask) {
+  const int word = FormatInformation(ECLevel, mask);
+  PlaceFormatBits(*this, [word](int i) { return (word >> (14 - i)) & 1; });
+}
+
+void TQRPattern::ArrangeVersionWord() {
+  const int word = Version >= 0 && Version <= kMaxVersion ? kVersionWords[Version] : VersionWord(Version);
+  PlaceVersionBits(*this, [word](int i) { return (word >> (17 - i)) & 1; });
 }

@@ -21,6 +21,9 @@ void TQRPattern::SMaskWorkspaceDelete::operator()(SMaskWorkspace* workspace) con
 // a popcount instruction, and for any x86-64, and the best is chosen at load.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(SQUAREWISE_NO_CPU_CLONES)
 #define SQUAREWISE_POPCOUNT_CLONES __attribute__((target_clones("avx2", "popcnt", "default")))
+#ifdef SQUAREWISE_WIDE_LANES
+#define SQUAREWISE_WIDE_SCORING
+#endif
 #else
 #define SQUAREWISE_POPCOUNT_CLONES
 #endif
@@ -113,15 +116,44 @@ void TQRPattern::BuildSharedLayout(int version, int level, SSymbolLayout& layout
   const int n = layout.ModuleCount;
   const SMaskWorkspace& ws = *scratch.Workspace;
   layout.ValueRows.assign(ws.ValueRows.begin(), ws.ValueRows.begin() + n);
+  layout.ValueCols.assign(ws.ValueCols.begin(), ws.ValueCols.begin() + n);
   layout.FreeRows.assign(ws.FreeRows.begin(), ws.FreeRows.begin() + n);
   layout.FreeCols.assign(ws.FreeCols.begin(), ws.FreeCols.begin() + n);
   layout.DataStart = scratch.DataStart;
   layout.ECStart = scratch.ECStart;
   layout.ChainCells = std::move(scratch.ChainCells);
   layout.ChainPlaces.resize(layout.ChainCells.size());
+  layout.ChainOffsets.resize(layout.ChainCells.size());
+  layout.ChainColumnBits.resize(layout.ChainCells.size());
+  layout.ChainLights.resize(layout.ChainCells.size());
   for (size_t p = 0; p < layout.ChainCells.size(); ++p) {
     const int cell = layout.ChainCells[p], row = cell / n, col = cell % n;
     layout.ChainPlaces[p] = static_cast<uint32_t>(((row * 3 + col / 64) * 64 + col % 64) << 16 | cell);
+    layout.ChainColumnBits[p] = static_cast<uint16_t>((col * 3 + row / 64) * 64 + row % 64);
+    const uint32_t offset = static_cast<uint32_t>(cell * sizeof(SPixelData) + offsetof(SPixelData, Value));
+    layout.ChainOffsets[p] = offset;
+    layout.ChainLights[p] = static_cast<uint16_t>(scratch.Pixels[cell].Masked.All() << 8);
+  }
+  layout.CodewordBlocks.assign(layout.ChainCells.size() / 8, 0);
+  layout.CodewordColumns.assign(layout.ChainCells.size() / 8, 0);
+  for (size_t k = 0; k < layout.CodewordBlocks.size(); ++k) {
+    const uint16_t* cells = &layout.ChainCells[8 * k];
+    const int row = cells[0] / n, col = cells[0] % n;
+    const int step = cells[2] / n - row;  // +1 down, -1 up
+    bool block = col % 64 != 0 && (step == 1 || step == -1);
+    for (int i = 0; i < 4 && block; ++i)
+      block = cells[2 * i] == (row + i * step) * n + col && cells[2 * i + 1] == cells[2 * i] - 1;
+    if (!block) continue;
+    layout.CodewordBlocks[k] = SSymbolLayout::kCodewordBlock |
+                               (step < 0 ? SSymbolLayout::kCodewordUpward : 0) |
+                               static_cast<uint32_t>((col - 1) % 64) << 16 |
+                               static_cast<uint32_t>(row * 3 + col / 64);
+    const int top = step < 0 ? row - 3 : row;  // the block's first row
+    if (top / 64 == (top + 3) / 64)
+      layout.CodewordColumns[k] = SSymbolLayout::kCodewordBlock |
+                                  (step < 0 ? SSymbolLayout::kCodewordUpward : 0) |
+                                  static_cast<uint32_t>(top % 64) << 16 |
+                                  static_cast<uint32_t>(col * 3 + top / 64);
   }
   layout.Pixels = std::move(scratch.Pixels);
 }
@@ -132,9 +164,10 @@ void TQRPattern::BuildBitLines() {
   const int n = ModuleCount;
   ws.Format = -1;
   if (Layout) {
-    // PlaceCodewords has set the value rows and Masked of every chain cell;
-    // the version information (the only other module written since the
-    // layout was built) goes in the same way, then the columns follow.
+    // PlaceCodewords has set the value rows (and in a small symbol the
+    // columns) and Masked of every chain cell; the version information (the
+    // only other module written since the layout was built) goes in the
+    // same way, then a large symbol's columns follow from its rows.
     if (Version >= 7) {
       for (int a = 0; a < 6; ++a) {
         for (int b = n - 11; b <= n - 9; ++b) {
@@ -142,13 +175,15 @@ void TQRPattern::BuildBitLines() {
             SPixelData& cell = Pixel(r, c);
             cell.Masked.SetAll(static_cast<uint8_t>(0 - cell.Value));
             ws.ValueRows[r].W[c >> 6] |= uint64_t{cell.Value} << (c & 63);
+            if (n <= SSymbolLayout::kPlacedColumnsModules)
+              ws.ValueCols[c].W[r >> 6] |= uint64_t{cell.Value} << (r & 63);
           }
         }
       }
     }
     std::copy(Layout->FreeRows.begin(), Layout->FreeRows.end(), ws.FreeRows.begin());
     std::copy(Layout->FreeCols.begin(), Layout->FreeCols.end(), ws.FreeCols.begin());
-    Transpose(ws.ValueRows.data(), ws.ValueCols.data(), n);
+    if (n > SSymbolLayout::kPlacedColumnsModules) Transpose(ws.ValueRows.data(), ws.ValueCols.data(), n);
     return;
   }
   const SMaskLines& mask = MaskLines();
@@ -190,10 +225,13 @@ template <int Words>
                                               int k, int n) {
   const SMaskLines& mask = MaskLines();
   int dark = 0;
-  for (int i = 0; i < n; ++i) {
+  // period: i mod 12, counted along rather than divided out.
+  for (int i = 0, period = 0; i < n; ++i, period = period == 11 ? 0 : period + 1) {
+    const SBitLine& rowMask = mask.Rows[k][period];
+    const SBitLine& colMask = mask.Cols[k][period];
     for (int w = 0; w < Words; ++w) {
-      masked[i].W[w] = value[i].W[w] ^ (mask.Rows[k][i % 12].W[w] & free[i].W[w]);
-      maskedCols[i].W[w] = valueCols[i].W[w] ^ (mask.Cols[k][i % 12].W[w] & freeCols[i].W[w]);
+      masked[i].W[w] = value[i].W[w] ^ (rowMask.W[w] & free[i].W[w]);
+      maskedCols[i].W[w] = valueCols[i].W[w] ^ (colMask.W[w] & freeCols[i].W[w]);
       dark += PopCount(masked[i].W[w]);
     }
   }
@@ -272,18 +310,33 @@ void TQRPattern::StoreFormatVariants() {
 namespace {
 
 // The four rules over all rows and columns of a variant whose lines fit in
-// Words words: four rows and four columns at a time, the last few alone.
-template <int Words>
+// Words words: in a symbol of at most 32 modules a side eight rows and
+// eight columns at a time, then four at a time, the last few alone.
+template <int Words, typename Lanes, typename Lanes8>
 [[gnu::always_inline]] inline int ScoreLines(const SBitLine* rows, const SBitLine* cols, int n) {
-  int score = 0;
   int i = 0;
-  for (; i + 4 < n; i += 4) {
-    const TBitLines4<Words> row = Gather4<Words>(rows + i);
-    const TBitLines4<Words> col = Gather4<Words>(cols + i);
-    score += RunPenalty(row, n) + RunPenalty(col, n);
-    score += FinderPenalty(row, n) + FinderPenalty(col, n);
-    score += BlockPenalty(row, Gather4<Words>(rows + i + 1), n);
+  int score = 0;
+  if (Words == 1 && n <= 32) {
+    Lanes8 lanes{};
+    for (; i + 8 < n; i += 8) {
+      const TBitLine<1, Lanes8> row = Gather8<Lanes8>(rows + i);
+      const TBitLine<1, Lanes8> col = Gather8<Lanes8>(cols + i);
+      lanes += RunPenalty(row, n) + RunPenalty(col, n);
+      lanes += FinderPenalty(row, n) + FinderPenalty(col, n);
+      lanes += BlockPenalty(row, Gather8<Lanes8>(rows + i + 1), n);
+    }
+    const Lanes8 half = lanes + __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7, 0, 1, 2, 3);
+    score = static_cast<int>(half[0] + half[1] + half[2] + half[3]);
   }
+  Lanes lanes{};  // the scores of the four lines at a time, lane by lane
+  for (; i + 4 < n; i += 4) {
+    const TBitLines4<Words, Lanes> row = Gather4<Words, Lanes>(rows + i);
+    const TBitLines4<Words, Lanes> col = Gather4<Words, Lanes>(cols + i);
+    lanes += RunPenalty(row, n) + RunPenalty(col, n);
+    lanes += FinderPenalty(row, n) + FinderPenalty(col, n);
+    lanes += BlockPenalty(row, Gather4<Words, Lanes>(rows + i + 1), n);
+  }
+  score += static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
   for (; i < n; ++i) {
     const TBitLine<Words> row = Narrow<Words>(rows[i]);
     const TBitLine<Words> col = Narrow<Words>(cols[i]);
@@ -294,17 +347,51 @@ template <int Words>
   return score;
 }
 
-}  // namespace
+
+// The three rules over every row and column of a variant.
+template <typename Lanes, typename Lanes8>
+[[gnu::always_inline]] inline int ScoreAllLines(const SBitLine* rows, const SBitLine* cols, int n) {
+  if (n <= 64) return ScoreLines<1, Lanes, Lanes8>(rows, cols, n);
+  if (n <= 128) return ScoreLines<2, Lanes, Lanes8>(rows, cols, n);
+  return ScoreLines<3, Lanes, Lanes8>(rows, cols, n);
+}
 
 SQUAREWISE_POPCOUNT_CLONES
+int ScoreVariant(const SBitLine* rows, const SBitLine* cols, int n) {
+  return ScoreAllLines<TLanes4, TLanes8>(rows, cols, n);
+}
+
+#ifdef SQUAREWISE_WIDE_SCORING
+// For processors with 512-bit vector instructions on 256-bit vectors and a
+// vector popcount: the four lanes' counts in one instruction, and three-way
+// logic in one. Chosen at run time (the load-time choice of the compiler
+// cannot name these features).
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vpopcntdq,avx2,bmi,bmi2,popcnt,lzcnt")))
+int ScoreVariantWide(const SBitLine* rows, const SBitLine* cols, int n) {
+  return ScoreAllLines<TLanes4Wide, TLanes8Wide>(rows, cols, n);
+}
+
+bool HasWideScoring() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl") &&
+         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("bmi2");
+}
+#endif
+
+}  // namespace
+
 int TQRPattern::EvaluatePenalty(int k) {
   const int n = ModuleCount;
   const SBitLine* rows = Workspace->MaskedRows.data();
   const SBitLine* cols = Workspace->MaskedCols.data();
   int score = BalancePenalty(DarkCount[k], n);
-  if (n <= 64) score += ScoreLines<1>(rows, cols, n);
-  else if (n <= 128) score += ScoreLines<2>(rows, cols, n);
-  else score += ScoreLines<3>(rows, cols, n);
+#ifdef SQUAREWISE_WIDE_SCORING
+  static const bool wide = HasWideScoring();
+  score += wide ? ScoreVariantWide(rows, cols, n) : ScoreVariant(rows, cols, n);
+#else
+  score += ScoreVariant(rows, cols, n);
+#endif
   Penalty[k] = score;
   return score;
 }

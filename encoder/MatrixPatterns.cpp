@@ -69,6 +69,7 @@ int TQRPattern::ArrangeTimingPattern() {
 }
 
 void TQRPattern::ClearPattern() {
+  HeldLayout = nullptr;
   Pixels.clear();
   Pixels.shrink_to_fit();
 }
@@ -92,6 +93,7 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
                                    int& codewords, int& remainderBits) {
   Layout = nullptr;
   if (version < 1 || version > kMaxVersion) {
+    HeldLayout = nullptr;
     moduleCount = functionModules = infoModules = dataModules = codewords = remainderBits = 0;
     return;
   }
@@ -101,11 +103,16 @@ void TQRPattern::AllocatePixelData(int version, int level, int& moduleCount,
                    codewords, remainderBits);
     return;
   }
-  // Copied whole (one block move) into the block the matrix already has.
+  // Copied whole (one block move) into the block the matrix already has,
+  // unless the matrix holds it already: writing its chain cells over is
+  // faster than the copy at every version.
   const SSymbolLayout& layout = *Layout;
   ModuleCount = PixelRows = moduleCount = layout.ModuleCount;
-  Pixels.assign(layout.Pixels.begin(), layout.Pixels.end());
-  ChainCells.assign(layout.ChainCells.begin(), layout.ChainCells.end());
+  if (HeldLayout != Layout) {
+    HeldLayout = nullptr;
+    Pixels.assign(layout.Pixels.begin(), layout.Pixels.end());
+    ChainCells.assign(layout.ChainCells.begin(), layout.ChainCells.end());
+  }
   DataStart = layout.DataStart;
   ECStart = layout.ECStart;
   functionModules = layout.FunctionModules;
@@ -121,6 +128,7 @@ void TQRPattern::BuildPixelData(int version, int level, int& moduleCount,
   const int n = 4 * version + 17;
   moduleCount = n;
   ModuleCount = n;
+  HeldLayout = nullptr;
 
   PixelRows = n;
   Pixels.clear();  // keeps the block: a symbol of the same size or smaller reuses it

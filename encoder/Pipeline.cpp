@@ -24,13 +24,6 @@ TQRPattern::TQRPattern() : CodePage(SystemCodePage()) {
   }
 }
 
-SBitData* TQRPattern::FreshBits(int bytes) {
-  if (!Bits) Bits = std::make_unique<SBitData>();
-  Bits->Length = Bits->BitMask = 0;
-  std::fill_n(Bits->Bytes, bytes, 0);
-  return Bits.get();
-}
-
 bool TQRPattern::SetCodePage(int codePage) {
   if (!CodePageSupported(codePage)) return false;
   CodePage = codePage;
@@ -97,29 +90,37 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
   const int shortLength = dataTotal / blockCount;
   const int shortBlocks = blockCount - dataTotal % blockCount;
   const int ecLength = ecTotal / blockCount;
-  // A stream never touches more than D + 1 bytes (the cut of the terminator).
-  SBitData* stream = FreshBits(dataTotal + 1);
-  AssembleDataCode(stream);
+  uint8_t data[kMaxCodewords + 8];  // 8 bytes of room for the bit writer
+  WriteDataCodewords(data);
   uint8_t sent[kMaxCodewords];
   uint8_t ec[kMaxCodewords];
-  const uint8_t* block = stream->Bytes;
+  auto blockStart = [&](int j) { return j * shortLength + std::max(0, j - shortBlocks); };
+  auto blockLength = [&](int j) { return shortLength + (j < shortBlocks ? 0 : 1); };
   for (int j = 0; j < blockCount; ++j) {
-    const int length = shortLength + (j < shortBlocks ? 0 : 1);
+    const uint8_t* block = data + blockStart(j);
     uint8_t* out = sent + j;
     for (int k = 0; k < shortLength; ++k, out += blockCount) *out = block[k];
-    if (length > shortLength) sent[shortLength * blockCount + (j - shortBlocks)] = block[shortLength];
-    ReedSolomonCodewords(block, length, ecLength, ec + j * ecLength);
-    block += length;
+    if (blockLength(j) > shortLength) sent[shortLength * blockCount + (j - shortBlocks)] = block[shortLength];
+  }
+  // Four blocks at a time (then two, then one), whose divisions overlap.
+  for (int j = 0; j < blockCount;) {
+    const int group = blockCount - j >= 4 ? 4 : blockCount - j >= 2 ? 2 : 1;
+    const uint8_t* blocks[4];
+    int lengths[4];
+    uint8_t* out[4];
+    for (int b = 0; b < group; ++b) {
+      blocks[b] = data + blockStart(j + b);
+      lengths[b] = blockLength(j + b);
+      out[b] = ec + (j + b) * ecLength;
+    }
+    ReedSolomonBlocks(blocks, lengths, group, ecLength, out);
+    j += group;
   }
   for (int j = 0; j < blockCount; ++j)
     for (int k = 0; k < ecLength; ++k) sent[dataTotal + k * blockCount + j] = ec[j * ecLength + k];
   PlaceCodewords(sent, dataTotal + ecTotal);
 
-  if (Version >= 7) {
-    SBitData* versionBits = FreshBits(3);
-    CreateVersionInfo(versionBits);
-    ArrangeVersionPattern(versionBits);
-  }
+  if (Version >= 7) ArrangeVersionWord();
 
   // Each variant takes its own format information in the bit lines; the
   // matrix keeps the last one's, and each cell its own eight variants.
@@ -129,11 +130,10 @@ int TQRPattern::CreateQRPattern(const std::u16string& text, int mode, int versio
     const int penalty = EvaluatePenalty(m);
     if (m == 0 || penalty < Penalty[BestMaskID]) BestMaskID = m;
   }
-  SBitData* formatBits = FreshBits(2);
-  CreateFormatInfo(7, formatBits);
-  ArrangeFormatPattern(formatBits);
+  ArrangeFormatWord(7);
   StoreFormatVariants();
 
+  HeldLayout = Layout;
   Ready = true;
   return QRResultOK;
 }
@@ -142,14 +142,6 @@ void TQRPattern::GetQRModeSize(int& mode, int& version, int& moduleCount) const 
   mode = Mode;
   version = Version;
   moduleCount = ModuleCount;
-}
-
-bool TQRPattern::GetPixelData(int row, int col, int& info) const {
-  info = 0;
-  if (!Ready || row < 0 || col < 0 || row >= ModuleCount || col >= ModuleCount) return false;
-  const SPixelData& cell = Pixel(row, col);
-  info = cell.Kind == SPixelData::KindFunction ? -1 : cell.BitNumber;
-  return cell.Masked[BestMaskID] != 0;
 }
 
 int TQRPattern::GetPenalty(int mask) const { return mask >= 0 && mask <= 7 ? Penalty[mask] : -1; }

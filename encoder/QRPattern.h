@@ -112,7 +112,8 @@ public:
   void GetQRModeSize(int& mode, int& version, int& moduleCount) const;
   // The module at (row, col) of the chosen masked variant, true for dark.
   // info: -1 for a function module, else the cell's BitNumber. False with
-  // info 0 outside the symbol or while no complete symbol is held.
+  // info 0 outside the symbol or while no complete symbol is held. Defined
+  // below the class: the image writers call it for every module.
   bool GetPixelData(int row, int col, int& info) const;
   // Penalty score of mask 0 to 7; -1 for any other mask.
   int GetPenalty(int mask) const;
@@ -176,6 +177,9 @@ public:
   // Appends one segment of the byte text: indicator, count field in
   // version group group (0 to 2), characters.
   void AppendSegment(SBitData* bits, const SSegment& segment, int group) const;
+  // The same D data codewords as AssembleDataCode, written straight to
+  // codewords (room for D + 8 bytes) 64 bits at a time; returns D.
+  int WriteDataCodewords(uint8_t* codewords) const;
 
   // ---- Matrix and function patterns (MatrixPatterns.cpp) ------------------
 
@@ -190,7 +194,12 @@ public:
   int ArrangeTimingPattern();                   // cells set on still free cells
   void ClearPattern();                          // frees the matrix
 
-  SPixelData& Pixel(int row, int col) { return Pixels[row * PixelRows + col]; }
+  // A cell to write: the matrix may then differ from its layout anywhere,
+  // so the next symbol copies the layout whole.
+  SPixelData& Pixel(int row, int col) {
+    HeldLayout = nullptr;
+    return Pixels[row * PixelRows + col];
+  }
   const SPixelData& Pixel(int row, int col) const { return Pixels[row * PixelRows + col]; }
 
   // ---- Codeword placement (Placement.cpp) ---------------------------------
@@ -211,6 +220,10 @@ public:
   void CreateVersionInfo(SBitData* bits);            // 18 bits for Version (7 to 40)
   void ArrangeFormatPattern(const SBitData* bits);   // both copies and the dark module
   void ArrangeVersionPattern(const SBitData* bits);  // both copies; nothing below version 7
+  // The same from the words themselves: format information of ECLevel and
+  // mask, version information of Version.
+  void ArrangeFormatWord(int mask);
+  void ArrangeVersionWord();
 
   // ---- Masking and penalty (MaskPenalty.cpp) ------------------------------
 
@@ -245,7 +258,9 @@ public:
   int32_t ECCodewords[40][4];
   int32_t ECBlocks[40][4];
   // The matrix as one block of PixelRows x PixelRows cells, row by row;
-  // empty before the first allocation and after ClearPattern.
+  // empty before the first allocation and after ClearPattern. For reading:
+  // the cells are written through Pixel() and the methods above, which
+  // the next CreateQRPattern notices (see HeldLayout).
   std::vector<SPixelData> Pixels;
   int32_t PixelRows = 0;
   // Indices into Pixels of the data chain's cells, then the error correction
@@ -269,12 +284,6 @@ private:
   // Bits of the data stream in version (1 to 40) for the mode in Mode (the
   // optimum of its group where UseOptimal), ECI header included.
   int StreamBits(int version);
-  // Kept from symbol to symbol: one bit buffer for the data stream, then the
-  // version and format information in turn.
-  std::unique_ptr<SBitData> Bits;
-  // The bit buffer, empty and zero in its first bytes (as far as the next
-  // writer goes); a fresh buffer to every writer without clearing 10000 bytes.
-  SBitData* FreshBits(int bytes);
 
   // The matrix as bit lines for masking and scoring (about 26 KB), known to
   // the masking code only; made by the first BuildBitLines and kept from
@@ -288,6 +297,13 @@ private:
   // The shared layout (SymbolLayout.h) that AllocatePixelData copied the
   // matrix from; null when it built the matrix itself.
   const SSymbolLayout* Layout = nullptr;
+  // The shared layout that Pixels and ChainCells hold, as the last complete
+  // symbol left them: everything but the cells that every symbol writes
+  // again (chain cells, format and version information, the Masked
+  // variants of row 8 and column 8), so that the next symbol of the same
+  // version and level copies nothing. Null after anything else wrote to
+  // the matrix.
+  const SSymbolLayout* HeldLayout = nullptr;
   // The shared layout of version and level 1 to 4, built on the second
   // request in the process; null on the first.
   static const SSymbolLayout* SharedLayout(int version, int level);
@@ -296,7 +312,8 @@ private:
   void BuildPixelData(int version, int level, int& moduleCount, int& functionModules,
                       int& infoModules, int& dataModules, int& codewords, int& remainderBits);
   // Places count codewords (data, then error correction, in the order sent)
-  // along the chains; from a shared layout also into Masked and the bit lines.
+  // along the chains; from a shared layout also into Masked and the bit
+  // lines, every chain cell written (the matrix may hold an earlier symbol).
   void PlaceCodewords(const uint8_t* codewords, int count);
 
   // Mirrors the finished matrix as bit lines, and fills Masked of every
@@ -307,3 +324,11 @@ private:
   // take each variant's own format bits.
   void StoreFormatVariants();
 };
+
+inline bool TQRPattern::GetPixelData(int row, int col, int& info) const {
+  info = 0;
+  if (!Ready || row < 0 || col < 0 || row >= ModuleCount || col >= ModuleCount) return false;
+  const SPixelData& cell = Pixel(row, col);
+  info = cell.Kind == SPixelData::KindFunction ? -1 : cell.BitNumber;
+  return cell.Masked[BestMaskID] != 0;
+}

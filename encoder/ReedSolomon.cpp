@@ -79,6 +79,36 @@ void DivideByWords(const uint8_t* data, int length, const SCode& code, uint8_t* 
   std::memcpy(ec, bytes, code.Generator.Degree);
 }
 
+// Blocks blocks of the same code at once (block j of length[j], all as long
+// as the last or one codeword shorter, as the blocks of a symbol are): each
+// step of one division waits for the one before it (the register's first
+// byte picks the next row), so independent divisions in one loop overlap.
+template <int Words, int Blocks>
+void DivideBlocksByWords(const uint8_t* const* data, const int* length, const SCode& code,
+                         uint8_t* const* ec) {
+  uint64_t r[Blocks][Words] = {};
+  const uint8_t* products = code.Products.data();
+  const int stride = code.Stride;
+  auto step = [products, stride](uint64_t* reg, uint8_t codeword) {
+    const uint8_t* row = products + (codeword ^ static_cast<uint8_t>(reg[0])) * stride;
+    for (int w = 0; w < Words; ++w) {
+      uint64_t p;
+      std::memcpy(&p, row + 8 * w, 8);
+      reg[w] = ((reg[w] >> 8) | (w + 1 < Words ? reg[w + 1] << 56 : 0)) ^ p;
+    }
+  };
+  const int shortest = length[0];
+  for (int k = 0; k < shortest; ++k)
+    for (int j = 0; j < Blocks; ++j) step(r[j], data[j][k]);
+  for (int j = 0; j < Blocks; ++j)
+    if (length[j] > shortest) step(r[j], data[j][shortest]);
+  for (int j = 0; j < Blocks; ++j) {
+    uint8_t bytes[8 * Words];
+    std::memcpy(bytes, r[j], sizeof bytes);
+    std::memcpy(ec[j], bytes, code.Generator.Degree);
+  }
+}
+
 // The same a byte at a time, for any degree and byte order.
 void DivideByBytes(const uint8_t* data, int length, const SCode& code, uint8_t* ec) {
   const int degree = code.Generator.Degree;
@@ -102,6 +132,28 @@ void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec) {
     if (degree <= 32) return DivideByWords<4>(data, length, code, ec);
   }
   DivideByBytes(data, length, code, ec);
+}
+
+void ReedSolomonBlocks(const uint8_t* const* data, const int* length, int count, int n,
+                       uint8_t* const* ec) {
+  const SCode& code = Code(n);
+  const int degree = code.Generator.Degree;
+  bool even = true;  // each block as long as the first or one longer
+  for (int j = 1; j < count; ++j) even = even && length[j] >= length[0] && length[j] - length[0] <= 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (even && (count == 2 || count == 4) && degree <= 32) {
+      auto divide = [&]<int Words>() {
+        if (count == 4) DivideBlocksByWords<Words, 4>(data, length, code, ec);
+        else DivideBlocksByWords<Words, 2>(data, length, code, ec);
+      };
+      if (degree <= 8) divide.template operator()<1>();
+      else if (degree <= 16) divide.template operator()<2>();
+      else if (degree <= 24) divide.template operator()<3>();
+      else divide.template operator()<4>();
+      return;
+    }
+  }
+  for (int j = 0; j < count; ++j) ReedSolomonCodewords(data[j], length[j], n, ec[j]);
 }
 
 const RFFPolynomials& RReedSolomon::Generator(int n) { return Code(n).Generator; }

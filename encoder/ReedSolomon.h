@@ -14,6 +14,13 @@
 // that needs them, read-only after that and shared by every thread.
 void ReedSolomonCodewords(const uint8_t* data, int length, int n, uint8_t* ec);
 
+// The same for count blocks of one symbol at once (block j: length[j]
+// codewords at data[j], its codewords to ec[j]); faster than a call each for
+// two or four blocks whose lengths differ by at most one from the first's
+// upwards, as a symbol's do; same codewords.
+void ReedSolomonBlocks(const uint8_t* const* data, const int* length, int count, int n,
+                       uint8_t* const* ec);
+
 class RReedSolomon {
 public:
   RReedSolomon() : Field(8) {}

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "BitLine.h"
 #include "QRPattern.h"
+
+// A chain cell's Value and Masked are neighbours, written as one 16-bit
+// word (Value the low byte on a little-endian processor).
+static_assert(offsetof(SPixelData, Masked) == offsetof(SPixelData, Value) + 1);
 
 // The matrix of a version and level before any codeword is placed: built
 // once per process (on the second request, so that a process that makes one
@@ -27,9 +32,35 @@ struct SSymbolLayout {
   // and its bit in the value rows' words (the high 16 bits: (row x 3 +
   // column / 64) x 64 + column mod 64).
   std::vector<uint32_t> ChainPlaces;
+  // Each chain place as the byte offset in Pixels of its cell's Value, and
+  // the cell's Value and Masked light (Masked the eight mask conditions, the
+  // high byte): a symbol that finds the matrix still holding an earlier
+  // symbol writes every chain cell from these, in one 16-bit store each.
+  std::vector<uint32_t> ChainOffsets;
+  std::vector<uint16_t> ChainLights;
+  // Each codeword (by its first place) whose eight places make a 2 x 4
+  // block, the pattern of most of them: right cell, left cell, then the
+  // next row up or down, four rows, both columns in one 64-bit word. Then
+  // kCodewordBlock, kCodewordUpward where the rows go up, the left
+  // column's bit in that word (bits 16 to 21), and the word index of the
+  // first row (the low 16 bits); 0 for any other codeword.
+  std::vector<uint32_t> CodewordBlocks;
+  // The same blocks for the value columns, where the four rows lie in one
+  // word of each column: flags as above, the first row's bit in that word
+  // (bits 16 to 21) and the right column's word index (the low 16 bits;
+  // the left column's is 3 less); 0 for any other codeword.
+  std::vector<uint32_t> CodewordColumns;
+  // Each chain place's bit in the value columns' words: (column x 3 +
+  // row / 64) x 64 + row mod 64.
+  std::vector<uint16_t> ChainColumnBits;
+  // Up to this many modules a side the value columns are placed like the
+  // rows; a larger symbol's are transposed from the rows, which is faster
+  // there (measured at 21, 57 and 177 modules).
+  static constexpr int kPlacedColumnsModules = 32;
+  static constexpr uint32_t kCodewordBlock = 1u << 31, kCodewordUpward = 1u << 30;
   // Function modules dark (format and version areas light) and free cells,
-  // as bit lines.
-  std::vector<SBitLine> ValueRows, FreeRows, FreeCols;
+  // as bit lines by rows and by columns.
+  std::vector<SBitLine> ValueRows, ValueCols, FreeRows, FreeCols;
 };
 
 // Bit-line views of the matrix, rebuilt per symbol: unmasked modules and
