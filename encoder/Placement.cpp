@@ -108,7 +108,10 @@ void TQRPattern::PlaceCodewords(const uint8_t* codewords, int count) {
       std::memcpy(&cells, lights, sizeof cells);
       std::memcpy(&dark, kDarkCells[codeword].data(), sizeof dark);
       cells ^= dark;
-      for (int b = 0; b < 8; ++b) std::memcpy(bytes + offsets[b], &cells[b], 2);
+      for (int b = 0; b < 8; ++b) {
+        const uint16_t pair = cells[b];  // a vector lane has no address
+        std::memcpy(bytes + offsets[b], &pair, 2);
+      }
       // The value columns: a 2 x 4 block within one word of each column
       // takes a nibble in each, any other codeword a bit a place.
       if constexpr (PlaceColumns) {
