@@ -2,7 +2,9 @@
 #include "Segmentation.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 #include "CodePage.h"
 #include "ConsistencyMessage.h"
@@ -106,6 +108,16 @@ constexpr std::array<uint8_t, 256> kSingleByteModes = [] {
   return modes;
 }();
 
+// The same for the code pages whose bytes from 0x80 are lead bytes of
+// longer characters: those bytes have no modes here (0, which no run of
+// single bytes has), so that one look-up both ends a run of single bytes
+// and tells the longer characters apart.
+constexpr std::array<uint8_t, 256> kSingleByteModesMultiByte = [] {
+  std::array<uint8_t, 256> modes = kSingleByteModes;
+  for (int b = 0x80; b < 256; ++b) modes[b] = 0;
+  return modes;
+}();
+
 // The cheapest sixths of a character that modes can hold, bytes long.
 int CheapestSixthsOf(uint8_t modes, int bytes) {
   if (modes & ModeBit(QRModeNumeric)) return kSixths[QRModeNumeric];
@@ -125,12 +137,18 @@ void TSegmenter::Classify() {
   // Code pages whose bytes from 0x80 are lead bytes of longer characters.
   const bool multiByte = CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 ||
                          CodePage == kCodePageUtf8;
+  const uint8_t* singleModes = multiByte ? kSingleByteModesMultiByte.data() : kSingleByteModes.data();
   for (size_t i = 0; i < size;) {
-    SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, 0};
-    if (data[i] < 0x80 || !multiByte) {
-      // Single bytes of one kind, a byte at a time.
-      run.Modes = kSingleByteModes[data[i]];
-      while (i < size && kSingleByteModes[data[i]] == run.Modes && (data[i] < 0x80 || !multiByte)) ++i;
+    SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, singleModes[data[i]]};
+    if (run.Modes != 0) {
+      // Single bytes of one kind, a byte at a time; four at a time while
+      // four are left, which halves the tests of long runs of digits.
+      size_t end = i + 1;
+      while (end + 4 <= size && singleModes[data[end]] == run.Modes && singleModes[data[end + 1]] == run.Modes &&
+             singleModes[data[end + 2]] == run.Modes && singleModes[data[end + 3]] == run.Modes)
+        end += 4;
+      while (end < size && singleModes[data[end]] == run.Modes) ++end;
+      i = end;
       run.Count = static_cast<int>(i - run.Start);
     } else {
       auto kindAt = [&](size_t at, int& length) {
@@ -204,8 +222,13 @@ template <unsigned Modes>
     const bool starts = started < continued;
     bits |= static_cast<uint8_t>(starts << k);
     state.Cost[k] = std::min(starts ? started : continued, kNone);
-    // Costs are never negative: the unsigned division is a multiply and a shift.
-    const int32_t whole = static_cast<int32_t>((static_cast<uint32_t>(state.Cost[k]) + 5) / 6 * 6);
+    // Byte and Kanji characters cost whole bits, and so does every segment
+    // start, so their costs are whole already; numeric and alphanumeric
+    // ones round up. Costs are never negative: the unsigned division is a
+    // multiply and a shift.
+    const int32_t whole = k >= QRModeByte - 1
+                              ? state.Cost[k]
+                              : static_cast<int32_t>((static_cast<uint32_t>(state.Cost[k]) + 5) / 6 * 6);
     if (whole < best) {
       best = whole;
       bestMode = k + 1;
@@ -308,6 +331,30 @@ void TSegmenter::Run(int group) {
   LastMode[group] = state.BestMode;
 }
 
+namespace {
+
+// The last character before end whose step has bit set (a segment in that
+// mode started there). Segments run for thousands of characters: eight
+// steps are tested at a time, as one word, where bytes sit in memory order.
+int PreviousStart(const uint8_t* steps, int end, uint8_t bit) {
+  int i = end;
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t mask = bit * 0x0101010101010101ull;
+    for (; i >= 8; i -= 8) {
+      uint64_t word;
+      std::memcpy(&word, steps + i - 8, 8);
+      word &= mask;
+      // The highest set bit lies in the byte of the last such step.
+      if (word) return i - 8 + (63 - std::countl_zero(word)) / 8;
+    }
+  }
+  while (--i > 0 && !(steps[i] & bit)) {
+  }
+  return std::max(i, 0);
+}
+
+}  // namespace
+
 void TSegmenter::OptimalSegments(int group, std::vector<SSegment>& segments) {
   OptimalBits(group);
   segments.clear();
@@ -317,20 +364,21 @@ void TSegmenter::OptimalSegments(int group, std::vector<SSegment>& segments) {
   }
   // Back from the last character: a segment runs back to the character
   // that started it, and the state before that one gives the mode before.
+  // The first character starts a segment in every mode that holds it.
   const uint8_t* steps = Steps[group].data();
   int mode = LastMode[group];
   int endByte = static_cast<int>(Bytes.size());
   int endIndex = static_cast<int>(CharacterTotal);
-  for (auto run = Runs.rbegin(); run != Runs.rend(); ++run) {
-    for (int i = run->FirstIndex + run->Count - 1; i >= run->FirstIndex; --i) {
-      if (!(steps[i] & ModeBit(mode))) continue;
-      const int start = run->Start + (i - run->FirstIndex) * run->Length;
-      const int bytes = endByte - start;
-      segments.push_back({mode, start, bytes, mode == QRModeByte ? bytes : endIndex - i});
-      endByte = start;
-      endIndex = i;
-      mode = steps[i] >> 4;
-    }
+  auto run = Runs.end() - 1;
+  while (endIndex > 0) {
+    const int i = PreviousStart(steps, endIndex, ModeBit(mode));
+    while (run->FirstIndex > i) --run;
+    const int start = run->Start + (i - run->FirstIndex) * run->Length;
+    const int bytes = endByte - start;
+    segments.push_back({mode, start, bytes, mode == QRModeByte ? bytes : endIndex - i});
+    endByte = start;
+    endIndex = i;
+    mode = steps[i] >> 4;
   }
   std::reverse(segments.begin(), segments.end());
   int total = 0;
