@@ -244,8 +244,9 @@ template <unsigned Modes>
 // to the state, and a step commutes with adding whole bits. Once the state
 // after six of them is the state six before plus whole bits, every further
 // six add the same: the rest of the run is taken in periods of six, its
-// steps repeating. A run too short to hold two periods after its first six
-// characters is taken character by character.
+// steps repeating. A run shorter than 20 characters is taken character by
+// character: the tests for a period cost about as much as its jump saves
+// (a run of 16 digits in a URL, say, checks four times to skip six).
 template <unsigned Modes>
 uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4], int count,
                   uint8_t* step) {
@@ -260,7 +261,7 @@ uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&hea
     std::fill_n(step, count - 1, static_cast<uint8_t>(QRModeByte << 4));
     return step + (count - 1);
   }
-  if (count < 13) {
+  if (count < 20) {
     for (int c = 0; c < count; ++c) *step++ = Advance<Modes>(state, sixths, header);
     return step;
   }
