@@ -248,8 +248,8 @@ template <unsigned Modes>
 // character: the tests for a period cost about as much as its jump saves
 // (a run of 16 digits in a URL, say, checks four times to skip six).
 template <unsigned Modes>
-uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4], int count,
-                  uint8_t* step) {
+[[gnu::always_inline]] inline uint8_t* StepsOf(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4],
+                                               int count, uint8_t* step) {
   // Characters that byte mode alone holds: after the first, the byte state
   // is the cheapest (its costs are whole bits) and a new byte segment never
   // pays, so each further character only adds its bytes.
@@ -295,6 +295,12 @@ uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&hea
   return step;
 }
 
+template <unsigned Modes>
+uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4], int count,
+                  uint8_t* step) {
+  return StepsOf<Modes>(state, sixths, header, count, step);
+}
+
 using TRunSteps = uint8_t* (*)(SState&, const int32_t (&)[4], const int32_t (&)[4], int, uint8_t*);
 
 // The steps for each set of modes that a character can have: byte always,
@@ -323,10 +329,30 @@ void TSegmenter::Run(int group) {
   std::vector<uint8_t>& steps = Steps[group];
   steps.resize(CharacterTotal);
   uint8_t* step = steps.data();
+  int32_t sixths[4] = {kSixths[QRModeNumeric], kSixths[QRModeAlphanumeric], 0, kSixths[QRModeKanji]};
   for (const SRun& run : Runs) {
-    const int32_t sixths[4] = {kSixths[QRModeNumeric], kSixths[QRModeAlphanumeric],
-                               kSixths[QRModeByte] * run.Length, kSixths[QRModeKanji]};
-    step = kRunSteps[run.Modes & 15](state, sixths, header, run.Count, step);
+    sixths[QRModeByte - 1] = kSixths[QRModeByte] * run.Length;
+    // Texts change kind every few characters: the kinds that occur (digits,
+    // other alphanumeric characters, other bytes, Shift JIS Kanji) are
+    // taken here without a call, so that the state stays in registers.
+    switch (run.Modes) {
+      case 7: step = StepsOf<7>(state, sixths, header, run.Count, step); break;
+      case 6: step = StepsOf<6>(state, sixths, header, run.Count, step); break;
+      case 4: step = StepsOf<4>(state, sixths, header, run.Count, step); break;
+      case 12: step = StepsOf<12>(state, sixths, header, run.Count, step); break;
+      default: {
+        // Copies, so that state and costs themselves never leave the
+        // registers (a step is a byte, and a byte store may write any
+        // object whose address has been passed on).
+        SState other = state;
+        int32_t otherSixths[4], otherHeader[4];
+        std::copy_n(sixths, 4, otherSixths);
+        std::copy_n(header, 4, otherHeader);
+        step = kRunSteps[run.Modes & 15](other, otherSixths, otherHeader, run.Count, step);
+        state = other;
+        break;
+      }
+    }
   }
   Bits[group] = state.Best / 6;
   LastMode[group] = state.BestMode;
