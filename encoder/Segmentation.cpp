@@ -221,7 +221,9 @@ template <unsigned Modes>
     // Ties continue: one segment fewer for the same bits.
     const bool starts = started < continued;
     bits |= static_cast<uint8_t>(starts << k);
-    state.Cost[k] = std::min(starts ? started : continued, kNone);
+    // No clamp to kNone: started is always reached (Best is, from the
+    // first character on), so the cheaper of the two is too.
+    state.Cost[k] = starts ? started : continued;
     // Byte and Kanji characters cost whole bits, and so does every segment
     // start, so their costs are whole already; numeric and alphanumeric
     // ones round up. Costs are never negative: the unsigned division is a
