@@ -278,7 +278,16 @@ template <unsigned Modes>
         periodic = state.Cost[k] >= kNone ? sixBack.Cost[k] >= kNone : state.Cost[k] - sixBack.Cost[k] == delta;
       const int periods = (count - 1 - c) / 6;
       if (periodic && periods > 0) {
-        for (int j = 0; j < 6 * periods; ++j, ++step) *step = step[-6];
+        // The steps repeat the last six: copied from the six on, in
+        // doubling blocks, as a byte-at-a-time copy six back would wait
+        // for each of its own stores.
+        uint8_t* const period = step - 6;
+        for (int filled = 6, total = 6 + 6 * periods; filled < total;) {
+          const int block = std::min(filled, total - filled);
+          std::memcpy(period + filled, period, block);
+          filled += block;
+        }
+        step += 6 * periods;
         const int32_t add = periods * delta;
         for (int32_t& cost : state.Cost)
           if (cost < kNone) cost += add;
