@@ -141,12 +141,8 @@ void TSegmenter::Classify() {
   for (size_t i = 0; i < size;) {
     SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, singleModes[data[i]]};
     if (run.Modes != 0) {
-      // Single bytes of one kind, a byte at a time; four at a time while
-      // four are left, which halves the tests of long runs of digits.
+      // Single bytes of one kind, a byte at a time.
       size_t end = i + 1;
-      while (end + 4 <= size && singleModes[data[end]] == run.Modes && singleModes[data[end + 1]] == run.Modes &&
-             singleModes[data[end + 2]] == run.Modes && singleModes[data[end + 3]] == run.Modes)
-        end += 4;
       while (end < size && singleModes[data[end]] == run.Modes) ++end;
       i = end;
       run.Count = static_cast<int>(i - run.Start);
