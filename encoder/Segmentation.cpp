@@ -142,9 +142,8 @@ void TSegmenter::Classify() {
     SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, singleModes[data[i]]};
     if (run.Modes != 0) {
       // Single bytes of one kind, a byte at a time.
-      size_t end = i + 1;
-      while (end < size && singleModes[data[end]] == run.Modes) ++end;
-      i = end;
+      ++i;
+      while (i < size && singleModes[data[i]] == run.Modes) ++i;
       run.Count = static_cast<int>(i - run.Start);
     } else {
       auto kindAt = [&](size_t at, int& length) {
