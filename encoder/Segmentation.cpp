@@ -2,7 +2,9 @@
 #include "Segmentation.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstring>
 
 #include "CodePage.h"
 #include "ConsistencyMessage.h"
@@ -106,6 +108,16 @@ constexpr std::array<uint8_t, 256> kSingleByteModes = [] {
   return modes;
 }();
 
+// The same for the code pages whose bytes from 0x80 are lead bytes of
+// longer characters: those bytes have no modes here (0, which no run of
+// single bytes has), so that one look-up both ends a run of single bytes
+// and tells the longer characters apart.
+constexpr std::array<uint8_t, 256> kSingleByteModesMultiByte = [] {
+  std::array<uint8_t, 256> modes = kSingleByteModes;
+  for (int b = 0x80; b < 256; ++b) modes[b] = 0;
+  return modes;
+}();
+
 // The cheapest sixths of a character that modes can hold, bytes long.
 int CheapestSixthsOf(uint8_t modes, int bytes) {
   if (modes & ModeBit(QRModeNumeric)) return kSixths[QRModeNumeric];
@@ -125,12 +137,13 @@ void TSegmenter::Classify() {
   // Code pages whose bytes from 0x80 are lead bytes of longer characters.
   const bool multiByte = CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 ||
                          CodePage == kCodePageUtf8;
+  const uint8_t* singleModes = multiByte ? kSingleByteModesMultiByte.data() : kSingleByteModes.data();
   for (size_t i = 0; i < size;) {
-    SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, 0};
-    if (data[i] < 0x80 || !multiByte) {
+    SRun run{static_cast<int>(i), 0, static_cast<int>(CharacterTotal), 1, singleModes[data[i]]};
+    if (run.Modes != 0) {
       // Single bytes of one kind, a byte at a time.
-      run.Modes = kSingleByteModes[data[i]];
-      while (i < size && kSingleByteModes[data[i]] == run.Modes && (data[i] < 0x80 || !multiByte)) ++i;
+      ++i;
+      while (i < size && singleModes[data[i]] == run.Modes) ++i;
       run.Count = static_cast<int>(i - run.Start);
     } else {
       auto kindAt = [&](size_t at, int& length) {
@@ -203,9 +216,16 @@ template <unsigned Modes>
     // Ties continue: one segment fewer for the same bits.
     const bool starts = started < continued;
     bits |= static_cast<uint8_t>(starts << k);
-    state.Cost[k] = std::min(starts ? started : continued, kNone);
-    // Costs are never negative: the unsigned division is a multiply and a shift.
-    const int32_t whole = static_cast<int32_t>((static_cast<uint32_t>(state.Cost[k]) + 5) / 6 * 6);
+    // No clamp to kNone: started is always reached (Best is, from the
+    // first character on), so the cheaper of the two is too.
+    state.Cost[k] = starts ? started : continued;
+    // Byte and Kanji characters cost whole bits, and so does every segment
+    // start, so their costs are whole already; numeric and alphanumeric
+    // ones round up. Costs are never negative: the unsigned division is a
+    // multiply and a shift.
+    const int32_t whole = k >= QRModeByte - 1
+                              ? state.Cost[k]
+                              : static_cast<int32_t>((static_cast<uint32_t>(state.Cost[k]) + 5) / 6 * 6);
     if (whole < best) {
       best = whole;
       bestMode = k + 1;
@@ -221,11 +241,12 @@ template <unsigned Modes>
 // to the state, and a step commutes with adding whole bits. Once the state
 // after six of them is the state six before plus whole bits, every further
 // six add the same: the rest of the run is taken in periods of six, its
-// steps repeating. A run too short to hold two periods after its first six
-// characters is taken character by character.
+// steps repeating. A run shorter than 20 characters is taken character by
+// character: the tests for a period cost about as much as its jump saves
+// (a run of 16 digits in a URL, say, checks four times to skip six).
 template <unsigned Modes>
-uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4], int count,
-                  uint8_t* step) {
+[[gnu::always_inline]] inline uint8_t* StepsOf(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4],
+                                               int count, uint8_t* step) {
   // Characters that byte mode alone holds: after the first, the byte state
   // is the cheapest (its costs are whole bits) and a new byte segment never
   // pays, so each further character only adds its bytes.
@@ -237,7 +258,7 @@ uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&hea
     std::fill_n(step, count - 1, static_cast<uint8_t>(QRModeByte << 4));
     return step + (count - 1);
   }
-  if (count < 13) {
+  if (count < 20) {
     for (int c = 0; c < count; ++c) *step++ = Advance<Modes>(state, sixths, header);
     return step;
   }
@@ -252,7 +273,16 @@ uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&hea
         periodic = state.Cost[k] >= kNone ? sixBack.Cost[k] >= kNone : state.Cost[k] - sixBack.Cost[k] == delta;
       const int periods = (count - 1 - c) / 6;
       if (periodic && periods > 0) {
-        for (int j = 0; j < 6 * periods; ++j, ++step) *step = step[-6];
+        // The steps repeat the last six: copied from the six on, in
+        // doubling blocks, as a byte-at-a-time copy six back would wait
+        // for each of its own stores.
+        uint8_t* const period = step - 6;
+        for (int filled = 6, total = 6 + 6 * periods; filled < total;) {
+          const int block = std::min(filled, total - filled);
+          std::memcpy(period + filled, period, block);
+          filled += block;
+        }
+        step += 6 * periods;
         const int32_t add = periods * delta;
         for (int32_t& cost : state.Cost)
           if (cost < kNone) cost += add;
@@ -269,6 +299,12 @@ uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&hea
     recent[c % 6] = state;
   }
   return step;
+}
+
+template <unsigned Modes>
+uint8_t* RunSteps(SState& state, const int32_t (&sixths)[4], const int32_t (&header)[4], int count,
+                  uint8_t* step) {
+  return StepsOf<Modes>(state, sixths, header, count, step);
 }
 
 using TRunSteps = uint8_t* (*)(SState&, const int32_t (&)[4], const int32_t (&)[4], int, uint8_t*);
@@ -299,14 +335,58 @@ void TSegmenter::Run(int group) {
   std::vector<uint8_t>& steps = Steps[group];
   steps.resize(CharacterTotal);
   uint8_t* step = steps.data();
+  int32_t sixths[4] = {kSixths[QRModeNumeric], kSixths[QRModeAlphanumeric], 0, kSixths[QRModeKanji]};
   for (const SRun& run : Runs) {
-    const int32_t sixths[4] = {kSixths[QRModeNumeric], kSixths[QRModeAlphanumeric],
-                               kSixths[QRModeByte] * run.Length, kSixths[QRModeKanji]};
-    step = kRunSteps[run.Modes & 15](state, sixths, header, run.Count, step);
+    sixths[QRModeByte - 1] = kSixths[QRModeByte] * run.Length;
+    // Texts change kind every few characters: the kinds that occur (digits,
+    // other alphanumeric characters, other bytes, Shift JIS Kanji) are
+    // taken here without a call, so that the state stays in registers.
+    switch (run.Modes) {
+      case 7: step = StepsOf<7>(state, sixths, header, run.Count, step); break;
+      case 6: step = StepsOf<6>(state, sixths, header, run.Count, step); break;
+      case 4: step = StepsOf<4>(state, sixths, header, run.Count, step); break;
+      case 12: step = StepsOf<12>(state, sixths, header, run.Count, step); break;
+      default: {
+        // Copies, so that state and costs themselves never leave the
+        // registers (a step is a byte, and a byte store may write any
+        // object whose address has been passed on).
+        SState other = state;
+        int32_t otherSixths[4], otherHeader[4];
+        std::copy_n(sixths, 4, otherSixths);
+        std::copy_n(header, 4, otherHeader);
+        step = kRunSteps[run.Modes & 15](other, otherSixths, otherHeader, run.Count, step);
+        state = other;
+        break;
+      }
+    }
   }
   Bits[group] = state.Best / 6;
   LastMode[group] = state.BestMode;
 }
+
+namespace {
+
+// The last character before end whose step has bit set (a segment in that
+// mode started there). Segments run for thousands of characters: eight
+// steps are tested at a time, as one word, where bytes sit in memory order.
+int PreviousStart(const uint8_t* steps, int end, uint8_t bit) {
+  int i = end;
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t mask = bit * 0x0101010101010101ull;
+    for (; i >= 8; i -= 8) {
+      uint64_t word;
+      std::memcpy(&word, steps + i - 8, 8);
+      word &= mask;
+      // The highest set bit lies in the byte of the last such step.
+      if (word) return i - 8 + (63 - std::countl_zero(word)) / 8;
+    }
+  }
+  while (--i > 0 && !(steps[i] & bit)) {
+  }
+  return std::max(i, 0);
+}
+
+}  // namespace
 
 void TSegmenter::OptimalSegments(int group, std::vector<SSegment>& segments) {
   OptimalBits(group);
@@ -317,20 +397,21 @@ void TSegmenter::OptimalSegments(int group, std::vector<SSegment>& segments) {
   }
   // Back from the last character: a segment runs back to the character
   // that started it, and the state before that one gives the mode before.
+  // The first character starts a segment in every mode that holds it.
   const uint8_t* steps = Steps[group].data();
   int mode = LastMode[group];
   int endByte = static_cast<int>(Bytes.size());
   int endIndex = static_cast<int>(CharacterTotal);
-  for (auto run = Runs.rbegin(); run != Runs.rend(); ++run) {
-    for (int i = run->FirstIndex + run->Count - 1; i >= run->FirstIndex; --i) {
-      if (!(steps[i] & ModeBit(mode))) continue;
-      const int start = run->Start + (i - run->FirstIndex) * run->Length;
-      const int bytes = endByte - start;
-      segments.push_back({mode, start, bytes, mode == QRModeByte ? bytes : endIndex - i});
-      endByte = start;
-      endIndex = i;
-      mode = steps[i] >> 4;
-    }
+  auto run = Runs.end() - 1;
+  while (endIndex > 0) {
+    const int i = PreviousStart(steps, endIndex, ModeBit(mode));
+    while (run->FirstIndex > i) --run;
+    const int start = run->Start + (i - run->FirstIndex) * run->Length;
+    const int bytes = endByte - start;
+    segments.push_back({mode, start, bytes, mode == QRModeByte ? bytes : endIndex - i});
+    endByte = start;
+    endIndex = i;
+    mode = steps[i] >> 4;
   }
   std::reverse(segments.begin(), segments.end());
   int total = 0;
