@@ -24,7 +24,9 @@ typedef uint64_t TLanes4 __attribute__((vector_size(32)));
 // Eight 32-bit lanes: eight lines of a symbol of at most 32 modules a side.
 typedef uint32_t TLanes8 __attribute__((vector_size(32)));
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not where uint64_t is itself unsigned long long (Windows), since the two
+// vector types must differ.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
 #define SQUAREWISE_WIDE_LANES
 // The same four lanes as a type of its own, for the scoring code compiled
 // for processors with a vector popcount (AVX-512 VPOPCNTDQ and VL): its
