@@ -73,14 +73,12 @@ void TSymbolPreview::StartNext() {
     if (before) before();
     job->Result = job->Encoder->CreateQRPattern(job->Text, 0, job->Version, job->Level);
     if (job->Result == QRResultVersionTooSmall) {
-      // The version the text needs, told beside the refusal.
-      auto automatic = std::make_unique<TQRPattern>();
-      automatic->SetCodePage(job->Encoder->GetCodePage());
-      automatic->SetSegmentation(job->Encoder->GetSegmentation());
-      automatic->SetEciMode(job->Encoder->GetEciMode());
-      if (automatic->CreateQRPattern(job->Text, 0, 0, job->Level) == QRResultOK) {
+      // The version the text needs, told beside the refusal: the same
+      // encoder, with its code page and segmentation, at version 0. Only
+      // Needed is read back from this encode.
+      if (job->Encoder->CreateQRPattern(job->Text, 0, 0, job->Level) == QRResultOK) {
         int mode = 0, version = 0, moduleCount = 0;
-        automatic->GetQRModeSize(mode, version, moduleCount);
+        job->Encoder->GetQRModeSize(mode, version, moduleCount);
         job->Needed = version;
       }
     }
